@@ -1,0 +1,41 @@
+# Sourced by the scripts: where things are and how Wine is run.
+top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build_win=${DORQ_BUILD_WIN:-$top/build/win}
+build_native=${DORQ_BUILD_NATIVE:-$top/build/native}
+export DORQ_DEPS=${DORQ_CACHE:-/var/cache/dorq-deps}
+export WINEPREFIX=${WINEPREFIX:-$top/build/wineprefix}
+export WINEARCH=win32
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
+
+libpng_prefix() { ls -d "$DORQ_DEPS"/libpng-* 2>/dev/null | tail -1; }
+
+configure_win() {
+  cmake -S "$top" -B "$build_win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw32.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORQ_DEPS="$DORQ_DEPS" >/dev/null
+}
+configure_native() {
+  cmake -S "$top" -B "$build_native" -G Ninja -DCMAKE_C_COMPILER=clang-14 \
+    -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORQ_SANITIZE=ON >/dev/null
+}
+# A 32-bit prefix of the project's own, made once.
+ensure_prefix() {
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$(dirname "$WINEPREFIX")"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w || true
+  fi
+}
+# Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.
+start_display() {
+  local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  local n; read -r n <"$fifo"; rm -f "$fifo"
+  export DISPLAY=":$n"
+}
+stop_display() {
+  wineserver -k >/dev/null 2>&1 || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
