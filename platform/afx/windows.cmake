@@ -1,0 +1,1 @@
+# target_sources(dorq_afx PRIVATE ...) for the Windows-only classes
