@@ -23,3 +23,11 @@ endfunction()
 
 # zlib: the mingw package on Windows, the system's on Linux.
 find_package(ZLIB REQUIRED)
+
+# A static library of the project; it may start without sources of its own while
+# its folder is being filled.
+file(WRITE ${CMAKE_BINARY_DIR}/dorq_empty.cpp "// no sources yet\n")
+function(dorq_library name)
+  add_library(${name} STATIC ${CMAKE_BINARY_DIR}/dorq_empty.cpp)
+  dorq_warnings(${name})
+endfunction()

@@ -1,1 +1,2 @@
-# target_sources(dorq_afx PRIVATE ...) for the portable strings and collections
+# Portable sources of the layer (file names relative to this folder).
+list(APPEND AFX_PORTABLE_SOURCES)

@@ -1,1 +1,0 @@
-# target_sources(dorq_afx PRIVATE ...) for the Windows-only classes
