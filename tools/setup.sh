@@ -14,7 +14,7 @@ packages=(
   googletest cmake ninja-build make pkg-config
   clang-14 libclang-rt-14-dev libbenchmark-dev zlib1g-dev
   python3 python3-cryptography dante-server microsocks tinyproxy
-  dpkg-dev xz-utils
+  dpkg-dev xz-utils python3-pil
 )
 
 missing=()
