@@ -1,0 +1,1 @@
+target_sources(dorq_rules PRIVATE ${CMAKE_CURRENT_LIST_DIR}/CardRules.cpp)
