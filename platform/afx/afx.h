@@ -1,0 +1,13 @@
+// The layer's basics, included as MFC code includes them: the Windows types, CString
+// and the resource handle.
+#pragma once
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "WinTypes.h"
+#include "AfxResource.h"
+#include "CString.h"
+#include "Position.h"

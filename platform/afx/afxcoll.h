@@ -1,0 +1,5 @@
+// The collection classes: arrays, lists and maps, as MFC code includes them.
+#pragma once
+
+#include "afx.h"
+#include "CArray.h"
