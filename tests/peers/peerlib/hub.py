@@ -1,0 +1,143 @@
+"""The hub: one process that holds every scripted server and proxy, the
+listening ports they use, and the control channel that drives them.
+
+Listening ports are slots. A slot keeps its socket for the hub's whole life
+and hands each accepted connection to the instance that owns it at that
+moment, so a pool of slots can be known in advance (the HTTP proxy must be
+told which target ports it may connect to) and still be given to private
+server instances on demand.
+"""
+
+import asyncio
+import json
+
+from .proxy import ProxyInstance
+from .server import ScriptError, ServerInstance
+
+
+class Slot:
+    def __init__(self, hub):
+        self.hub = hub
+        self.owner = None
+        self.server = None
+        self.port = 0
+
+    async def listen(self, host='127.0.0.1', port=0):
+        self.server = await asyncio.start_server(self._accept, host, port)
+        self.port = self.server.sockets[0].getsockname()[1]
+        return self
+
+    async def _accept(self, reader, writer):
+        owner = self.owner
+        if owner is None:
+            writer.close()
+            return
+        try:
+            await owner.accept(reader, writer)
+        except Exception as e:     # a broken script must not take the hub down
+            self.hub.log('connection on %d ended: %r' % (self.port, e))
+            try:
+                writer.close()
+            except Exception:
+                pass
+
+
+class Hub:
+    def __init__(self, key, pool_size=24, aliases=None, log=None):
+        self.key = key
+        self.pool_size = pool_size
+        self.aliases = dict(aliases or {})
+        self.log = log or (lambda text: None)
+        self.servers = {}
+        self.proxies = {}
+        self.pool = []
+        self.counter = 0
+        self.control = None
+        self.control_port = 0
+        self.stopping = asyncio.Event()
+
+    async def start(self):
+        main = ServerInstance('main', self.key)
+        main.port = (await self._slot(main)).port
+        self.servers['main'] = main
+        proxy = ProxyInstance('proxy', 'auto', self.aliases)
+        proxy.port = (await self._slot(proxy)).port
+        self.proxies['proxy'] = proxy
+        for _ in range(self.pool_size):
+            self.pool.append(await Slot(self).listen())
+        self.control = await asyncio.start_server(self._control, '127.0.0.1', 0, limit=1 << 22)
+        self.control_port = self.control.sockets[0].getsockname()[1]
+
+    async def _slot(self, owner):
+        slot = await Slot(self).listen()
+        slot.owner = owner
+        owner.slot = slot
+        return slot
+
+    def pool_ports(self):
+        return [s.port for s in self.pool]
+
+    async def new_server(self, key=None):
+        self.counter += 1
+        inst = ServerInstance('s%d' % self.counter, self.key if key is None else key)
+        free = [s for s in self.pool if s.owner is None]
+        if free:
+            slot = free[0]
+            slot.owner = inst
+            inst.slot = slot
+        else:
+            slot = await self._slot(inst)
+        inst.port = slot.port
+        self.servers[inst.name] = inst
+        return inst
+
+    async def new_proxy(self, mode, aliases=None):
+        self.counter += 1
+        al = dict(self.aliases)
+        al.update(aliases or {})
+        inst = ProxyInstance('p%d' % self.counter, mode, al)
+        inst.port = (await self._slot(inst)).port
+        self.proxies[inst.name] = inst
+        return inst
+
+    def release(self, inst):
+        """Ends a private instance: its connections close and its port goes
+        back to the pool (or stops listening)."""
+        inst.shutdown()
+        slot = inst.slot
+        slot.owner = None
+        if slot not in self.pool:
+            slot.server.close()
+        self.servers.pop(inst.name, None)
+        self.proxies.pop(inst.name, None)
+
+    async def _control(self, reader, writer):
+        from .control import ControlSession
+        session = ControlSession(self)
+        try:
+            while True:
+                line = await reader.readline()
+                if not line:
+                    break
+                if not line.strip():
+                    continue
+                try:
+                    request = json.loads(line)
+                    if not isinstance(request, dict):
+                        raise ScriptError('a command is a JSON object')
+                    answer = await session.handle(request)
+                except (ScriptError, ValueError, KeyError, TypeError) as e:
+                    answer = {'ok': False, 'error': '%s' % (e,)}
+                writer.write((json.dumps(answer) + '\n').encode())
+                await writer.drain()
+                if answer.get('stopping'):
+                    self.stopping.set()
+        except (ConnectionError, asyncio.IncompleteReadError):
+            pass
+        finally:
+            session.close()
+            writer.close()
+
+    def shutdown(self):
+        for inst in list(self.servers.values()) + list(self.proxies.values()):
+            inst.shutdown()
