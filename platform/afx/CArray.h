@@ -16,6 +16,7 @@
 #include <new>
 #include <utility>
 
+#include "CollHelpers.h"
 #include "CString.h"
 #include "WinTypes.h"
 
@@ -66,12 +67,7 @@ public:
 
 private:
     bool InRange(int nIndex) const { return nIndex >= 0 && nIndex < m_nSize; }
-    static TYPE& Scratch()
-    {
-        static thread_local TYPE scratch;
-        scratch = TYPE();
-        return scratch;
-    }
+    static TYPE& Scratch() { return AfxCollectionScratch<TYPE>(); }
     static TYPE* Allocate(int nCount)
     {
         if (nCount <= 0)

@@ -3,3 +3,5 @@
 
 #include "afx.h"
 #include "CArray.h"
+#include "CList.h"
+#include "CMap.h"
