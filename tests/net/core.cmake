@@ -5,6 +5,8 @@ dorq_gtest(net_core_test
     ${CMAKE_CURRENT_LIST_DIR}/NetUtilTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/AesCipherTest.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LogTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ZlibStreamTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/Base64Test.cpp
   LIBS dorq_net dorq_afx)
 if(NOT DORQ_NATIVE)
   dorq_gtest(net_winutil_test
