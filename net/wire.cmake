@@ -1,0 +1,14 @@
+# Message records, codec layers, frames, packets and their reassembly (portable),
+# and the sockets, the message connection and the proxies (Windows).
+list(APPEND NET_PORTABLE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NetMessage.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/AesCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ZipCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/PacketCodec.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Frames.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WireFormat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WireReceiver.cpp
+)
+list(APPEND NET_WINDOWS_SOURCES
+)
