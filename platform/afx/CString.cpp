@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 #include "AfxResource.h"
@@ -242,6 +243,35 @@ CString::CString(char ch, int nRepeat) : m_pchData(NilChars())
     }
 }
 
+CString::CString(const wchar_t* pwsz) : m_pchData(NilChars())
+{
+    AssignWide(pwsz);
+}
+
+void CString::AssignWide(const wchar_t* pwsz)
+{
+    if (pwsz == nullptr || *pwsz == 0) {
+        Release();
+        return;
+    }
+    size_t nWide = wcslen(pwsz);
+    if (nWide > static_cast<size_t>(INT_MAX / 4))
+        throw std::bad_alloc();
+    CString result;
+#ifdef _WIN32
+    int n = ::WideCharToMultiByte(CP_ACP, 0, pwsz, static_cast<int>(nWide), NULL, 0, NULL, NULL);
+    if (n > 0) {
+        char* p = result.GetBufferSetLength(n);
+        ::WideCharToMultiByte(CP_ACP, 0, pwsz, static_cast<int>(nWide), p, n, NULL, NULL);
+    }
+#else
+    char* p = result.GetBufferSetLength(static_cast<int>(nWide));
+    for (size_t i = 0; i < nWide; ++i)
+        p[i] = (pwsz[i] > 0 && pwsz[i] < 0x80) ? static_cast<char>(pwsz[i]) : '?';
+#endif
+    *this = static_cast<CString&&>(result);
+}
+
 CString::~CString()
 {
     Release();
@@ -278,6 +308,12 @@ const CString& CString::operator=(const unsigned char* psz)
 const CString& CString::operator=(char ch)
 {
     AssignCopy(&ch, 1);
+    return *this;
+}
+
+const CString& CString::operator=(const wchar_t* pwsz)
+{
+    AssignWide(pwsz);
     return *this;
 }
 

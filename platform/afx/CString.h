@@ -28,6 +28,8 @@ public:
     CString(const unsigned char* psz);
     CString(const char* pch, int nLength);
     CString(char ch, int nRepeat = 1);
+    // Wide text is converted to the ANSI code page (natively: ASCII kept, others '?').
+    CString(const wchar_t* pwsz);
     ~CString();
 
     const CString& operator=(const CString& src);
@@ -35,12 +37,14 @@ public:
     const CString& operator=(const char* psz);
     const CString& operator=(const unsigned char* psz);
     const CString& operator=(char ch);
+    const CString& operator=(const wchar_t* pwsz);
 
     const CString& operator+=(const CString& s);
     const CString& operator+=(const char* psz);
     const CString& operator+=(char ch);
 
     operator LPCTSTR() const { return m_pchData; }
+    LPCTSTR GetString() const { return m_pchData; }
 
     int GetLength() const;
     BOOL IsEmpty() const { return GetLength() == 0; }
@@ -112,6 +116,7 @@ private:
     void AllocBuffer(int nLen);  // fresh buffer of nLen characters, old one freed
     void Release();
     void AssignCopy(const char* pch, int nLen);
+    void AssignWide(const wchar_t* pwsz);
     void ConcatInPlace(const char* pch, int nLen);
     void Reserve(int nLen);  // own a buffer of at least nLen characters, contents kept
 

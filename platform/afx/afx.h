@@ -1,5 +1,5 @@
-// The layer's basics, included as MFC code includes them: the Windows types, CString
-// and the resource handle.
+// The layer's basics, included as MFC code includes them: the Windows types, the
+// diagnostic macros, CString and the resource handle.
 #pragma once
 
 #include <cstdarg>
@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "WinTypes.h"
+#include "AfxDiagnostics.h"
 #include "AfxResource.h"
 #include "CString.h"
 #include "Position.h"

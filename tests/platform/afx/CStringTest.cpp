@@ -43,6 +43,21 @@ TEST(CStringTest, ConstructionAndAssignment)
     EXPECT_STREQ(static_cast<LPCTSTR>(a), "");
 }
 
+TEST(CStringTest, WideTextIsConvertedToAnsi)
+{
+    EXPECT_EQ(S(CString(L"plain")), "plain");
+    EXPECT_EQ(S(CString(static_cast<const wchar_t*>(nullptr))), "");
+    CString s("old");
+    s = L"";
+    EXPECT_TRUE(s.IsEmpty());
+    s = L"a\x4E2D" L"b";
+#ifdef _WIN32
+    EXPECT_EQ(S(s), "a\xD6\xD0" "b");  // the GBK code page
+#else
+    EXPECT_EQ(S(s), "a?b");
+#endif
+}
+
 TEST(CStringTest, ConcatenationOnEitherSide)
 {
     CString s("ab");
