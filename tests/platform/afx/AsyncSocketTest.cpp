@@ -64,7 +64,9 @@ protected:
   void Connect(RecordingSocket& client, RecordingSocket& server) {
     ASSERT_TRUE(client.Create());
     BOOL ok = client.Connect("127.0.0.1", port);
-    if (!ok) ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+    if (!ok) {
+      ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+    }
     ASSERT_TRUE(PumpUntil([&] { return listener.accepts > 0 && client.connects > 0; }));
     EXPECT_EQ(0, client.connectError);
     ASSERT_TRUE(listener.Accept(server));
@@ -110,7 +112,9 @@ TEST_F(AsyncSocketTest, ConnectByAddressAndRefusedConnectReportsError) {
   a.sin_port = htons((u_short)port);
   a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   BOOL ok = client.Connect(reinterpret_cast<SOCKADDR*>(&a), sizeof(a));
-  if (!ok) ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+  if (!ok) {
+    ASSERT_EQ(WSAEWOULDBLOCK, CAsyncSocket::GetLastError());
+  }
   ASSERT_TRUE(PumpUntil([&] { return client.connects > 0 && listener.accepts > 0; }));
   EXPECT_EQ(0, client.connectError);
   ASSERT_TRUE(listener.Accept(server));

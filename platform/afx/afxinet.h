@@ -1,0 +1,7 @@
+// The layer's internet classes.
+#pragma once
+
+#include <afx.h>
+
+#include "Exceptions.h"
+#include "InternetSession.h"
