@@ -56,6 +56,27 @@ def ini_text(info):
     return '\r\n'.join(lines) + '\r\n'
 
 
+def become_subreaper():
+    """Orphaned grandchildren (a proxy's workers whose parent ended first)
+    come to this process instead of init, so that it can reap them."""
+    try:
+        import ctypes
+        ctypes.CDLL(None, use_errno=True).prctl(36, 1)     # PR_SET_CHILD_SUBREAPER
+    except Exception:
+        pass
+
+
+def reap_orphans(wait_s=5.0):
+    deadline = time.monotonic() + wait_s
+    while time.monotonic() < deadline:
+        try:
+            pid, _ = os.waitpid(-1, os.WNOHANG)
+        except ChildProcessError:
+            return
+        if pid == 0:
+            time.sleep(0.02)
+
+
 async def run(args):
     state = os.path.abspath(args.state)
     os.makedirs(state, exist_ok=True)
@@ -66,6 +87,7 @@ async def run(args):
         logf.write('%s %s\n' % (time.strftime('%H:%M:%S'), text))
         logf.flush()
 
+    become_subreaper()
     hub = Hub(key, pool_size=args.pool, aliases={ALIAS: '127.0.0.1'}, log=log)
     await hub.start()
     info = {
@@ -122,6 +144,7 @@ async def run(args):
     hub.shutdown()
     for p in real:
         p.stop()
+    reap_orphans()
     for path in (json_path, ini_path):
         try:
             os.remove(path)
@@ -140,6 +163,23 @@ def _cmdline(pid):
 
 def _alive(pid):
     return bool(_cmdline(pid))
+
+
+def _group_members(pgid):
+    """Pids of the living (not zombie) processes of a process group."""
+    out = []
+    for d in os.listdir('/proc'):
+        if not d.isdigit():
+            continue
+        try:
+            with open('/proc/%s/stat' % d) as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rindex(')') + 2:].split()
+        if fields[0] != 'Z' and int(fields[2]) == pgid:
+            out.append(int(d))
+    return out
 
 
 def stop(args, quiet=False):
@@ -170,6 +210,10 @@ def stop(args, quiet=False):
                 os.killpg(pid, signal.SIGKILL)
             except (ProcessLookupError, PermissionError):
                 pass
+        # wait until the whole group is gone, children included
+        deadline = time.monotonic() + 5
+        while pid and _group_members(pid) and time.monotonic() < deadline:
+            time.sleep(0.05)
     for path in (json_path, ini_path):
         try:
             os.remove(path)

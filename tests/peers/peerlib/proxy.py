@@ -133,11 +133,23 @@ class ProxyConnection:
         except (asyncio.IncompleteReadError, ConnectionError) as e:
             self.log['result'] = 'client went away: %s' % type(e).__name__
         finally:
-            try:
-                self.writer.close()
-            except Exception:
-                pass
+            await self._close_gently()
             self.proxy.changed()
+
+    async def _close_gently(self):
+        """A plain close (FIN) even when the client's bytes are still
+        unread, which a bare close would turn into a reset."""
+        try:
+            if self.writer.can_write_eof():
+                self.writer.write_eof()
+            try:
+                while await asyncio.wait_for(self.reader.read(65536), 0.5):
+                    pass
+            except (asyncio.TimeoutError, ConnectionError):
+                pass
+            self.writer.close()
+        except Exception:
+            pass
 
     async def _first(self, n):
         """The first n bytes; the first of them may have been read already."""
