@@ -194,7 +194,9 @@ BOOL CAesCipher::EncryptECB(const BYTE* in, int len, BYTE* out, int* outLen) {
   if (!out) return TRUE;
   if (len > 0 && !in) return FALSE;
   int whole = len / kBlockSize;
-  for (int i = 0; i < whole; ++i) EncryptBlock(in + i * kBlockSize, out + i * kBlockSize);
+  // Called directly, not through the table of virtual functions: this is the hot loop.
+  for (int i = 0; i < whole; ++i)
+    CAesCipher::EncryptBlock(in + i * kBlockSize, out + i * kBlockSize);
   BYTE tail[kBlockSize] = {};
   memcpy(tail, in ? in + whole * kBlockSize : tail, static_cast<size_t>(len % kBlockSize));
   EncryptBlock(tail, out + whole * kBlockSize);
@@ -206,7 +208,8 @@ BOOL CAesCipher::DecryptECB(const BYTE* in, int len, BYTE* out, int* outLen) {
   if (!out) return TRUE;
   if (len > 0 && !in) return FALSE;
   int whole = len / kBlockSize;
-  for (int i = 0; i < whole; ++i) DecryptBlock(in + i * kBlockSize, out + i * kBlockSize);
+  for (int i = 0; i < whole; ++i)
+    CAesCipher::DecryptBlock(in + i * kBlockSize, out + i * kBlockSize);
   int rest = len % kBlockSize;
   if (rest) {
     BYTE tail[kBlockSize] = {};
