@@ -100,12 +100,16 @@ int SafeLength(const char* psz)
     return static_cast<int>(n);
 }
 
+const size_t kMaxBlindFormat = 16 * 1024 * 1024;
+
 bool IsResourceId(const void* p)
 {
     return p != nullptr && reinterpret_cast<uintptr_t>(p) < 0x10000;
 }
 
 }  // namespace
+
+static_assert(sizeof(CString) == sizeof(char*), "a CString is one pointer wide");
 
 CString::Data* CString::GetData() const
 {
@@ -416,7 +420,10 @@ void CString::FormatV(const char* pszFormat, va_list args)
             result.AssignCopy(buf, n);
             break;
         }
-        // A C99 printf tells the size it needs; an older one only says "too small".
+        // A C99 printf tells the size it needs; an older one only says "too small" (-1),
+        // which is also what an encoding error gives: stop doubling at some point.
+        if (n < 0 && size >= kMaxBlindFormat)
+            break;  // an unformattable text: the result is empty
         size_t want = n >= 0 ? static_cast<size_t>(n) + 1 : size * 2;
         if (want > static_cast<size_t>(INT_MAX / 2)) {
             if (buf != stackBuf)

@@ -58,7 +58,8 @@ public:
     int CompareNoCase(const char* psz) const;
     int Collate(const char* psz) const;
 
-    // printf-style into this string, any length. Pass CStrings as (LPCTSTR)s.
+    // printf-style into this string, any length (empty when the format cannot be
+    // applied, e.g. an encoding error). Pass CStrings as (LPCTSTR)s.
     void Format(const char* pszFormat, ...);
     void Format(UINT nFormatID, ...);
     void FormatV(const char* pszFormat, va_list args);

@@ -332,6 +332,13 @@ TEST(CStringTest, FormatAnyLength)
     EXPECT_TRUE(s.IsEmpty());
     s.Format("\xCB\xAB%s", HAN);
     EXPECT_EQ(S(s), HAN HAN);
+#ifndef _WIN32
+    // A text that cannot be formatted (no ANSI form of this wide character in the C
+    // locale) gives an empty string instead of an endless retry.
+    s = "old";
+    s.Format("%ls", L"\x4E2D");
+    EXPECT_TRUE(s.IsEmpty());
+#endif
 }
 
 TEST(CStringTest, GetBufferAndReleaseBuffer)
