@@ -128,6 +128,11 @@ class Hub:
                     answer = await session.handle(request)
                 except (ScriptError, ValueError, KeyError, TypeError) as e:
                     answer = {'ok': False, 'error': '%s' % (e,)}
+                except (ConnectionError, OSError) as e:    # the client's connection, not ours
+                    answer = {'ok': False, 'error': 'connection failed: %r' % (e,)}
+                except Exception as e:
+                    self.log('control command %r failed: %r' % (line[:200], e))
+                    answer = {'ok': False, 'error': 'internal error: %r' % (e,)}
                 writer.write((json.dumps(answer) + '\n').encode())
                 await writer.drain()
                 if answer.get('stopping'):

@@ -19,7 +19,7 @@ MAX_HTTP_REQUEST = 8192
 
 
 class ProxyScript:
-    FIELDS = {'mode', 'auth', 'close_at', 'split', 'delay_ms', 'coalesce_greeting', 'after_reply',
+    FIELDS = {'mode', 'auth', 'close_at', 'silent', 'split', 'delay_ms', 'coalesce_greeting', 'after_reply',
               'method_reply', 'auth_reply', 'connect_reply', 'atyp', 'http_reply',
               'http_reply_size'}
 
@@ -38,6 +38,7 @@ class ProxyScript:
         self.close_at = spec.get('close_at')
         if self.close_at not in (None, 'accept', 'request', 'auth'):
             raise ScriptError('close_at must be accept, request or auth')
+        self.silent = bool(spec.get('silent', False))
         self.split = bool(spec.get('split', False))
         self.delay_ms = spec.get('delay_ms', 0)
         self.coalesce_greeting = bool(spec.get('coalesce_greeting', False))
@@ -116,6 +117,12 @@ class ProxyConnection:
         try:
             if s.close_at == 'accept':
                 raise Handshake('closed at accept')
+            if s.silent:
+                while True:
+                    data = await self.reader.read(65536)
+                    if not data:
+                        raise Handshake('silent until the client left')
+                    self.got += data
             mode = s.mode
             if mode == 'auto':
                 first = await self.reader.readexactly(1)

@@ -178,6 +178,17 @@ class ScriptedProxyTest(ProxyCase):
                     else:
                         client.http_connect(s, '127.0.0.1', self.port)
 
+    def test_silent_proxy(self):
+        s = self.new_proxy('socks5', {'silent': True})
+        s.settimeout(0.4)
+        s.sendall(b'\x05\x01\x00')
+        with self.assertRaises(socket.timeout):
+            s.recv(2)
+        s.close()
+        self.socks.remove(s)
+        done = self.ctl.ok('proxy_wait', connections=1)
+        self.assertEqual(done['connections'][0]['bytes'], '050100')
+
     def test_non_loopback_targets_are_refused(self):
         s = self.new_proxy('socks5')
         with self.assertRaisesRegex(ProxyRefused, 'reply 0504'):

@@ -222,6 +222,12 @@ class ServerTest(unittest.TestCase):
             answer = self.ctl(cmd, **args)
             self.assertFalse(answer['ok'], cmd)
             self.assertTrue(answer['error'], cmd)
+        # commands on a connection that has gone fail, and the channel stays
+        port = self.server()
+        c = self.connect(port)
+        self.ctl.ok('close', how='rst')
+        self.assertFalse(self.ctl('push', id=1)['ok'])
+        self.assertFalse(self.ctl('close')['closed'])
         self.ctl.sock.sendall(b'not json\n')
         self.assertFalse(json.loads(self.ctl.file.readline())['ok'])
         self.assertTrue(self.ctl.ok('ping')['ok'])
