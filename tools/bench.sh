@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Builds both builds and prints the benchmark figures (native, then Windows under Wine).
+# Builds the benchmarks and prints their figures: native (optimised, no sanitizers),
+# then the Windows build under Wine.
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
+build_bench="$top/build/native-bench"
 configure_win && cmake --build "$build_win" --target core_bench
-configure_native && cmake --build "$build_native" --target core_bench
+cmake -S "$top" -B "$build_bench" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+  -DCMAKE_BUILD_TYPE=Release -DDORQ_SANITIZE=OFF >/dev/null
+cmake --build "$build_bench" --target core_bench
 ensure_prefix
-"$build_native/tools/bench/core_bench" "$@"
+"$build_bench/tools/bench/core_bench" "$@"
 wine "$build_win/tools/bench/core_bench.exe" "$@"
