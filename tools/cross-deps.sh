@@ -38,7 +38,7 @@ cross_build() { # name srcpkg cmake-args...
   mkdir -p "$work/src"; tar -xf "$orig" -C "$work/src" --strip-components=1
   apply_debian_patches "$work"
   cmake -S "$work/src" -B "$work/build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >/dev/null
+    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -Wno-dev "$@" >/dev/null
   cmake --build "$work/build" >/dev/null
   cmake --install "$work/build" >/dev/null
   touch "$prefix/.done"

@@ -120,7 +120,9 @@ TEST_F(CardRes, EveryBitmapLoadsWithItsSizeAndDepth)
             EXPECT_GE(info.bmWidth, 32);
             EXPECT_GE(info.bmHeight, 32);
         }
-        if (s.bits == 1) EXPECT_EQ(info.bmBitsPixel, 1) << "a mask stays monochrome when loaded";
+        if (s.bits == 1) {
+            EXPECT_EQ(info.bmBitsPixel, 1) << "a mask stays monochrome when loaded";
+        }
         DeleteObject(bmp);
     }
 }
