@@ -13,6 +13,13 @@
 
 class CObject;
 
+// Hides a pointer's origin from the optimiser, so that a member function's test of its
+// own object against null (GetSafeHwnd on a null window pointer) is kept.
+inline const void* AfxOpaquePointer(const void* p) {
+  __asm__("" : "+r"(p));
+  return p;
+}
+
 // One per class that declares itself dynamic: its name, its size, its base class and,
 // for dynamically creatable classes, how to make a new object of it.
 struct CRuntimeClass {
