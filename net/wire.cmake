@@ -9,6 +9,9 @@ list(APPEND NET_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/Crc32.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WireFormat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WireReceiver.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProxyHandshake.cpp
 )
 list(APPEND NET_WINDOWS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/SocketHelpers.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/MsgConnection.cpp
 )

@@ -39,3 +39,13 @@ if(DORQ_NATIVE AND CMAKE_CXX_COMPILER_ID MATCHES "Clang")
   wire_fuzz(net_decode_fuzz DecodeFuzz.cpp decode ${WIRE_FUZZ_SOURCES})
   wire_fuzz(net_receiver_fuzz ReceiverFuzz.cpp receiver ${WIRE_FUZZ_SOURCES})
 endif()
+
+if(NOT DORQ_NATIVE)
+  dorq_peer_test(net_connection_test SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ConnectionTest.cpp
+    LIBS dorq_net dorq_testsupport)
+endif()
+
+dorq_gtest(net_proxy_handshake_test SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/ProxyHandshakeTest.cpp
+  LIBS dorq_net)
