@@ -1,0 +1,15 @@
+# Platform helpers: text, colours, titles and DPI arithmetic are portable; the
+# machine id, the lobby's paths, sounds, blits and text extents use Windows.
+list(APPEND NET_PORTABLE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/TextUtil.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/WealthTitle.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ColorParse.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/Dpi.cpp
+)
+list(APPEND NET_WINDOWS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/MachineId.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/LobbyPaths.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ResourceSound.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TransparentBlit.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TextExtent.cpp
+)
