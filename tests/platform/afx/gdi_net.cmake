@@ -4,6 +4,8 @@ if(NOT DORQ_NATIVE)
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/AsyncSocketTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/FileTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/GeometryTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/GdiTest.cpp
     LIBS dorq_afx)
 
   # The download test reads from a local web server that these two tests start and stop.
