@@ -80,6 +80,12 @@ void AFXAPI AfxRegisterTempCleanup(AFX_TEMP_CLEANUP pfnCleanup) {
 void AfxDeleteTempObjects() {
   CWnd::DeleteTempMap();
   CMenu::DeleteTempMap();
+#if __has_include("DC.h")
+  CDC::DeleteTempMap();
+#endif
+#if __has_include("GdiObjects.h")
+  CGdiObject::DeleteTempMap();
+#endif
   std::vector<AFX_TEMP_CLEANUP> list;
   {
     std::lock_guard<std::mutex> lock(g_cleanupLock);

@@ -2,6 +2,9 @@
 #pragma once
 
 #include "afx.h"
+
+#include <commctrl.h>
+
 #include "CObject.h"
 #include "Geometry.h"
 #if __has_include("GdiObjects.h")
