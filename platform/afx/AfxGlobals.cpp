@@ -35,7 +35,16 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
     if (!IsImeClass(hWnd)) {
       CWnd* pWnd = s->pWndInit;
       s->pWndInit = nullptr;
-      pWnd->BindWindow(hWnd);
+      try {
+        pWnd->BindWindow(hWnd);  // runs PreSubclassWindow: nothing may unwind into the system
+      } catch (...) {
+        try {
+          throw;
+        } catch (CException* e) {
+          if (e != nullptr) e->Delete();
+        } catch (...) {
+        }
+      }
     }
   }
   return ::CallNextHookEx(s->hHookCbt, code, wParam, lParam);

@@ -359,8 +359,8 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
         ::SetWindowLongPtr(hWnd, GWLP_WNDPROC, (LONG_PTR)pWnd->m_pfnSuper);
       }
       pWnd->Detach();
+      pWnd->m_bPostNcDestroyPending = TRUE;
     }
-    pWnd->m_bPostNcDestroyPending = TRUE;
   }
   s->lastSentMsg = oldMsg;
   CWnd::AfterMessage(pWnd);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "WndTestApp.h"
+#include "WndTestResource.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ namespace {
 #define WM_TEST_THROW_INT (WM_USER + 11)
 #define WM_TEST_THROW_LAYER (WM_USER + 12)
 #define WM_TEST_DESTROY_SELF (WM_USER + 13)
+#define WM_TEST_MODAL_CLOSE (WM_USER + 14)
 #define IDC_CHILD 300
 #define IDC_EATING_CHILD 301
 #define ID_CMD_FIRST 4000
@@ -153,6 +155,8 @@ protected:
     s_bResultUnbound = m_bUnboundAfterDestroy;
     return 1;
   }
+  // Runs a modal dialog during which the window itself is closed.
+  afx_msg LRESULT OnModalClose(WPARAM, LPARAM);
   DECLARE_MESSAGE_MAP()
 
 public:
@@ -165,7 +169,38 @@ bool CSelfDeletingWnd::s_bResultUnbound = false;
 
 BEGIN_MESSAGE_MAP(CSelfDeletingWnd, CRecorderWnd)
   ON_MESSAGE(WM_TEST_DESTROY_SELF, OnDestroySelf)
+  ON_MESSAGE(WM_TEST_MODAL_CLOSE, OnModalClose)
 END_MESSAGE_MAP()
+
+// A modal box whose owner is closed behind it (as the lobby closes the frame while a
+// timed box is up); a timer gives up should that never happen.
+class CClosingOwnerDialog : public CDialog {
+public:
+  explicit CClosingOwnerDialog(CWnd* pParent) : CDialog(IDD_TEST_MODAL, pParent) {}
+
+protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    m_pParentWnd->PostMessage(WM_CLOSE);
+    SetTimer(1, 10000, NULL);
+    return TRUE;
+  }
+  afx_msg void OnTimer(UINT_PTR) { EndDialog(IDABORT); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CClosingOwnerDialog, CDialog)
+  ON_WM_TIMER()
+END_MESSAGE_MAP()
+
+LRESULT CSelfDeletingWnd::OnModalClose(WPARAM, LPARAM) {
+  CClosingOwnerDialog dlg(this);
+  INT_PTR nResult = dlg.DoModal();
+  s_bResultStillHere = s_nDeleted == 0;
+  s_bResultUnbound = m_hWnd == NULL;
+  m_log.push_back("modal " + std::to_string((int)nResult));
+  return 1;
+}
 
 // A popup menu whose owner-drawn items are measured and drawn by the object itself.
 class CDrawingMenu : public CMenu {
@@ -316,6 +351,18 @@ TEST(WndSafety, AWindowDestroyedInItsOwnHandlerIsDeletedAfterTheHandler) {
   EXPECT_EQ(CSelfDeletingWnd::s_nDeleted, 1);
   EXPECT_FALSE(::IsWindow(hWnd));
   EXPECT_EQ(CWnd::FromHandlePermanent(hWnd), nullptr);
+
+  // The same through a nested modal loop: the dialog ends with its owner.
+  CSelfDeletingWnd::s_nDeleted = 0;
+  CSelfDeletingWnd::s_bResultStillHere = CSelfDeletingWnd::s_bResultUnbound = false;
+  pWnd = new CSelfDeletingWnd;
+  ASSERT_TRUE(pWnd->CreateHidden());
+  hWnd = pWnd->m_hWnd;
+  EXPECT_EQ(::SendMessage(hWnd, WM_TEST_MODAL_CLOSE, 0, 0), 1);
+  EXPECT_TRUE(CSelfDeletingWnd::s_bResultStillHere);
+  EXPECT_TRUE(CSelfDeletingWnd::s_bResultUnbound);
+  EXPECT_EQ(CSelfDeletingWnd::s_nDeleted, 1);
+  EXPECT_FALSE(::IsWindow(hWnd));
 
   // Destroyed from outside its handlers: deleted at once.
   CSelfDeletingWnd::s_nDeleted = 0;
