@@ -14,4 +14,6 @@ list(APPEND NET_PORTABLE_SOURCES
 list(APPEND NET_WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/SocketHelpers.cpp
   ${CMAKE_CURRENT_LIST_DIR}/MsgConnection.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProxySocket.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/ProxyConnector.cpp
 )
