@@ -43,7 +43,31 @@ void CProxySocket::EndHandshake() {
 void CProxySocket::Close() {
   ResetHandshake();
   EndHandshake();
+  bool open = m_hSocket != INVALID_SOCKET;
   CAsyncSocket::Close();
+  if (open) DropStaleSocketEvents();
+}
+
+void CProxySocket::DropStaleSocketEvents() {
+  // Events already queued for a handle that was closed or given away would reach
+  // the next socket that gets the same handle value; only live sockets keep theirs.
+  HWND window = GetNotifyWindow();
+  UINT message = GetNotifyMessage();
+  if (!window) return;
+  std::vector<MSG> live;
+  bool quit = false;
+  int quitCode = 0;
+  MSG msg;
+  while (PeekMessageA(&msg, window, message, message, PM_REMOVE)) {
+    if (msg.message == WM_QUIT) {  // some systems hand it out whatever the filter
+      quit = true;
+      quitCode = int(msg.wParam);
+    } else if (msg.message == message && CAsyncSocket::FromHandle(SOCKET(msg.wParam)) != NULL) {
+      live.push_back(msg);
+    }
+  }
+  for (const MSG& m : live) PostMessageA(window, m.message, m.wParam, m.lParam);
+  if (quit) PostQuitMessage(quitCode);
 }
 
 BOOL CProxySocket::ConnectToProxy() {
@@ -189,6 +213,10 @@ void CProxySocket::OnConnect(int errorCode) {
     FailHandshake(PROXYERR_UNREACHABLE);
     return;
   }
+  // An event queued for an earlier socket with the same handle: not connected yet.
+  sockaddr_in peer;
+  int size = sizeof peer;
+  if (!GetPeerName(reinterpret_cast<SOCKADDR*>(&peer), &size)) return;
   ResetHandshake();
   m_handshake.Setup(m_kind, m_operation, m_targetAddress, m_targetHost, m_targetPort,
                     m_useCredentials != FALSE, m_user, m_password);
@@ -204,13 +232,32 @@ void CProxySocket::OnConnect(int errorCode) {
   m_stage = m_handshake.Stage();
 }
 
+void CProxySocket::OnClose(int errorCode) {
+  CAsyncSocket::OnClose(errorCode);
+  if (m_operation == PROXYOP_NONE) return;
+  if (m_stage == 0) {
+    // Not connected at all: a close queued for an earlier socket with this handle.
+    sockaddr_in peer;
+    int size = sizeof peer;
+    if (!GetPeerName(reinterpret_cast<SOCKADDR*>(&peer), &size)) return;
+  } else {
+    ReadHandshake();  // a reply right before the close still counts
+  }
+  // The proxy ended the connection before the handshake was through.
+  if (m_operation != PROXYOP_NONE) FailHandshake(PROXYERR_REFUSED);
+}
+
 void CProxySocket::OnReceive(int errorCode) {
   CAsyncSocket::OnReceive(errorCode);
   if (m_operation == PROXYOP_NONE) return;
-  if (m_stage == 0) {
-    FailHandshake(PROXYERR_REFUSED);
-    return;
-  }
+  ReadHandshake();
+}
+
+void CProxySocket::ReadHandshake() {
+  // Before our first message nothing can be a reply: such an event is one queued
+  // for an earlier socket that had the same handle, and is left alone. Bytes a
+  // proxy really sent first still fail the handshake once its reply is read.
+  if (m_stage == 0) return;
   BYTE buffer[512];
   std::vector<BYTE> next;
   for (;;) {

@@ -48,6 +48,8 @@ public:
 protected:
   void OnReceive(int errorCode) override;
   void OnConnect(int errorCode) override;
+  // A close during the handshake is a refusal.
+  void OnClose(int errorCode) override;
 
   // After a failed handshake step, with the socket already closed; the code is in
   // GetProxyError().
@@ -59,11 +61,15 @@ protected:
 
   void ResetHandshake();
   void EndHandshake();
+  // Drops this thread's queued socket events whose handle no object owns.
+  static void DropStaleSocketEvents();
 
 private:
   BOOL ConnectToProxy();
   void FailHandshake(int error);
   BOOL SendWhole(const std::vector<BYTE>& message);
+  // Reads and judges as much of the replies as has arrived.
+  void ReadHandshake();
 
   std::string m_targetHost;
   int m_stage;

@@ -49,3 +49,8 @@ endif()
 dorq_gtest(net_proxy_handshake_test SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ProxyHandshakeTest.cpp
   LIBS dorq_net)
+if(NOT DORQ_NATIVE)
+  dorq_peer_test(net_proxy_test SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/ProxyTest.cpp
+    LIBS dorq_net dorq_testsupport)
+endif()
