@@ -22,3 +22,10 @@ if(NOT DORQ_NATIVE)
   set_tests_properties(afx_inet_test PROPERTIES FIXTURES_REQUIRED afx_http
     ENVIRONMENT "DORQ_HTTP_FIXTURE=${AFX_HTTP_DIR}")
 endif()
+
+# The control wrappers on real windows.
+if(NOT DORQ_NATIVE)
+  dorq_gtest(afx_controls_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/ControlsTest.cpp
+    LIBS dorq_afx)
+endif()
