@@ -393,9 +393,20 @@ TEST_F(ConnectionTest, BadPacketsAreReportedAndTheStreamGoesOn) {
   ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":10,\"kind\":2,\"seq\":40}"));
   ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100108}"));
   std::vector<Inbound> got = Drain(1500);
-  std::vector<int32_t> ids;
-  for (const Inbound& in : got) ids.push_back(in.id);
-  EXPECT_EQ((std::vector<int32_t>{NETNOTICE_ERROR, 100107, NETNOTICE_ERROR, 100108}), ids);
+  // One error per read event that met a bad packet: two when the bad packets came
+  // in reads of their own, one when a single read held them both.
+  std::vector<int32_t> messages;
+  int errors = 0;
+  for (const Inbound& in : got) {
+    if (in.id == NETNOTICE_ERROR) {
+      ++errors;
+    } else {
+      messages.push_back(in.id);
+    }
+  }
+  EXPECT_EQ((std::vector<int32_t>{100107, 100108}), messages);
+  EXPECT_GE(errors, 1);
+  EXPECT_LE(errors, 2);
 }
 
 TEST_F(ConnectionTest, WindowAndThreadEachGetTheirOwnRecords) {
