@@ -30,7 +30,7 @@ CSplitterWnd::CSplitterWnd()
     : m_cxSplitter(7), m_cySplitter(7), m_cxSplitterGap(7), m_cySplitterGap(7), m_cxBorderShare(1),
       m_cyBorderShare(1), m_cxBorder(2), m_cyBorder(2), m_nRows(0), m_nCols(0), m_nMaxRows(0), m_nMaxCols(0),
       m_pRowInfo(nullptr), m_pColInfo(nullptr), m_bHasHScroll(FALSE), m_bHasVScroll(FALSE), m_bTracking(FALSE),
-      m_htTrack(0) {}
+      m_htTrack(0), m_nTrackOffset(0) {}
 
 CSplitterWnd::~CSplitterWnd() {
   delete[] m_pRowInfo;
@@ -332,6 +332,10 @@ void CSplitterWnd::OnLButtonDown(UINT nFlags, CPoint pt) {
   }
   m_htTrack = ht;
   m_bTracking = TRUE;
+  if (ht >= kRowBarBase)
+    m_nTrackOffset = pt.y - (RowStart(ht - kRowBarBase) + m_pRowInfo[ht - kRowBarBase].nCurSize);
+  else
+    m_nTrackOffset = pt.x - (ColumnStart(ht - 1) + m_pColInfo[ht - 1].nCurSize);
   ::SetCapture(m_hWnd);
   ::SetCursor(::LoadCursor(NULL, ht >= kRowBarBase ? IDC_SIZENS : IDC_SIZEWE));
 }
@@ -341,15 +345,15 @@ void CSplitterWnd::OnMouseMove(UINT nFlags, CPoint pt) {
     CWnd::OnMouseMove(nFlags, pt);
     return;
   }
-  // The row or column before the bar follows the pointer (the layout keeps the
-  // others and clips to the window).
+  // The bar follows the pointer as it was taken; the row or column before it gets
+  // the new size (the layout keeps the others and clips to the window).
   if (m_htTrack >= kRowBarBase) {
     int row = m_htTrack - kRowBarBase;
-    int cy = pt.y - RowStart(row);
+    int cy = pt.y - m_nTrackOffset - RowStart(row);
     m_pRowInfo[row].nIdealSize = cy > 0 ? cy : 0;
   } else {
     int col = m_htTrack - 1;
-    int cx = pt.x - ColumnStart(col);
+    int cx = pt.x - m_nTrackOffset - ColumnStart(col);
     m_pColInfo[col].nIdealSize = cx > 0 ? cx : 0;
   }
   RecalcLayout();

@@ -98,6 +98,7 @@ protected:
 
   BOOL m_bTracking;
   int m_htTrack;
+  int m_nTrackOffset;  // from the bar's leading edge to the point where it was taken
 
   DECLARE_MESSAGE_MAP()
 };
