@@ -49,7 +49,6 @@ BOOL CProxyConnector::ConnectViaProxy(LPCTSTR host, UINT port, int kind, LPCTSTR
   }
   if (m_hSocket != INVALID_SOCKET) Close();
   if (!m_completion) return FALSE;
-  DropStaleSocketEvents();  // e.g. those of a socket handed to another owner
   if (!Create(0, SOCK_STREAM,
               FD_READ | FD_WRITE | FD_OOB | FD_ACCEPT | FD_CONNECT | FD_CLOSE))
     return FALSE;

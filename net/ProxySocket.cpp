@@ -43,31 +43,7 @@ void CProxySocket::EndHandshake() {
 void CProxySocket::Close() {
   ResetHandshake();
   EndHandshake();
-  bool open = m_hSocket != INVALID_SOCKET;
   CAsyncSocket::Close();
-  if (open) DropStaleSocketEvents();
-}
-
-void CProxySocket::DropStaleSocketEvents() {
-  // Events already queued for a handle that was closed or given away would reach
-  // the next socket that gets the same handle value; only live sockets keep theirs.
-  HWND window = GetNotifyWindow();
-  UINT message = GetNotifyMessage();
-  if (!window) return;
-  std::vector<MSG> live;
-  bool quit = false;
-  int quitCode = 0;
-  MSG msg;
-  while (PeekMessageA(&msg, window, message, message, PM_REMOVE)) {
-    if (msg.message == WM_QUIT) {  // some systems hand it out whatever the filter
-      quit = true;
-      quitCode = int(msg.wParam);
-    } else if (msg.message == message && CAsyncSocket::FromHandle(SOCKET(msg.wParam)) != NULL) {
-      live.push_back(msg);
-    }
-  }
-  for (const MSG& m : live) PostMessageA(window, m.message, m.wParam, m.lParam);
-  if (quit) PostQuitMessage(quitCode);
 }
 
 BOOL CProxySocket::ConnectToProxy() {

@@ -61,8 +61,6 @@ protected:
 
   void ResetHandshake();
   void EndHandshake();
-  // Drops this thread's queued socket events whose handle no object owns.
-  static void DropStaleSocketEvents();
 
 private:
   BOOL ConnectToProxy();

@@ -6,15 +6,23 @@
 
 namespace {
 
-// Message of the notification windows; the window is private, so any value works.
-const UINT kSocketNotify = WM_USER + 0x0E11;
+// Messages of the notification windows; the window is private, so any range of
+// WM_USER values works. Attachments take them in turn.
+const UINT kSocketNotifyFirst = WM_USER + 0x1000;
+const UINT kSocketNotifyCount = 0x4000;
+LONG g_nextNotify = 0;
+
+UINT NextNotifyMessage() {
+  LONG n = ::InterlockedIncrement(&g_nextNotify);
+  return kSocketNotifyFirst + (UINT)(n % (LONG)kSocketNotifyCount);
+}
 const char kNotifyClass[] = "DorqAfxSocketNotify";
 
 // Process-wide handle map. The lock is held only for lookups and updates, never
 // while a handler runs, so handlers may close, detach or delete their own objects.
 struct SocketMap {
   CRITICAL_SECTION lock;
-  std::map<SOCKET, CAsyncSocket*> sockets;
+  std::map<SOCKET, CAsyncSocket*> sockets;  // each object knows its own message
   SocketMap() { ::InitializeCriticalSection(&lock); }
 };
 
@@ -87,17 +95,18 @@ BOOL AddressText(const SOCKADDR_IN& a, CString& text, UINT& port) {
 }  // namespace
 
 LRESULT CALLBACK CAsyncSocket::NotifyWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam) {
-  if (nMsg == kSocketNotify) {
-    Dispatch(hWnd, (SOCKET)wParam, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
+  if (nMsg >= kSocketNotifyFirst && nMsg < kSocketNotifyFirst + kSocketNotifyCount) {
+    Dispatch(hWnd, nMsg, (SOCKET)wParam, WSAGETSELECTEVENT(lParam), WSAGETSELECTERROR(lParam));
     return 0;
   }
   return ::DefWindowProcA(hWnd, nMsg, wParam, lParam);
 }
 
-void CAsyncSocket::Dispatch(HWND hWnd, SOCKET hSocket, long lEvent, int nErrorCode) {
+void CAsyncSocket::Dispatch(HWND hWnd, UINT nMsg, SOCKET hSocket, long lEvent, int nErrorCode) {
   CAsyncSocket* p = MapFind(hSocket);
-  // Unknown handles and handles attached on another thread are not ours to report.
-  if (p == NULL || p->m_hNotifyWnd != hWnd)
+  // Unknown handles, handles attached on another thread and events of an earlier
+  // attachment of the same handle value are not ours to report.
+  if (p == NULL || p->m_hNotifyWnd != hWnd || p->m_nNotifyMsg != nMsg)
     return;
   switch (lEvent) {
     case FD_READ: p->OnReceive(nErrorCode); break;
@@ -110,7 +119,8 @@ void CAsyncSocket::Dispatch(HWND hWnd, SOCKET hSocket, long lEvent, int nErrorCo
   }
 }
 
-UINT CAsyncSocket::GetNotifyMessage() { return kSocketNotify; }
+UINT CAsyncSocket::GetNotifyMessage() { return kSocketNotifyFirst; }
+UINT CAsyncSocket::GetNotifyMessageCount() { return kSocketNotifyCount; }
 
 HWND CAsyncSocket::GetNotifyWindow() {
   if (t_notifyWnd != NULL && ::IsWindow(t_notifyWnd))
@@ -131,7 +141,7 @@ HWND CAsyncSocket::GetNotifyWindow() {
 
 IMPLEMENT_DYNAMIC(CAsyncSocket, CObject)
 
-CAsyncSocket::CAsyncSocket() : m_hSocket(INVALID_SOCKET), m_hNotifyWnd(NULL) {}
+CAsyncSocket::CAsyncSocket() : m_hSocket(INVALID_SOCKET), m_hNotifyWnd(NULL), m_nNotifyMsg(0) {}
 
 CAsyncSocket::~CAsyncSocket() {
   if (m_hSocket != INVALID_SOCKET)
@@ -171,6 +181,7 @@ BOOL CAsyncSocket::Attach(SOCKET hSocket, long lEvent) {
   }
   m_hSocket = hSocket;
   m_hNotifyWnd = hWnd;
+  m_nNotifyMsg = NextNotifyMessage();
   MapSet(hSocket, this);
   if (lEvent == 0)
     return TRUE;
@@ -180,6 +191,7 @@ BOOL CAsyncSocket::Attach(SOCKET hSocket, long lEvent) {
   MapRemove(hSocket, this);
   m_hSocket = INVALID_SOCKET;
   m_hNotifyWnd = NULL;
+  m_nNotifyMsg = 0;
   ::WSASetLastError(err);
   return FALSE;
 }
@@ -193,6 +205,7 @@ SOCKET CAsyncSocket::Detach() {
   }
   m_hSocket = INVALID_SOCKET;
   m_hNotifyWnd = NULL;
+  m_nNotifyMsg = 0;
   return s;
 }
 
@@ -203,7 +216,7 @@ BOOL CAsyncSocket::AsyncSelect(long lEvent) {
     ::WSASetLastError(WSAENOTSOCK);
     return FALSE;
   }
-  return ::WSAAsyncSelect(m_hSocket, m_hNotifyWnd, kSocketNotify, lEvent) != SOCKET_ERROR;
+  return ::WSAAsyncSelect(m_hSocket, m_hNotifyWnd, m_nNotifyMsg, lEvent) != SOCKET_ERROR;
 }
 
 BOOL CAsyncSocket::Bind(UINT nSocketPort, LPCTSTR lpszSocketAddress) {
@@ -265,6 +278,7 @@ void CAsyncSocket::Close() {
   MapRemove(s, this);
   m_hSocket = INVALID_SOCKET;
   m_hNotifyWnd = NULL;
+  m_nNotifyMsg = 0;
   ::closesocket(s);
 }
 

@@ -74,10 +74,15 @@ public:
   virtual void OnConnect(int nErrorCode);
   virtual void OnClose(int nErrorCode);
 
-  // The message and window that carry the calling thread's socket events (made on
-  // first use). Exposed so that a caller can pump or inspect them.
-  static UINT GetNotifyMessage();
+  // The window that carries the calling thread's socket events (made on first use),
+  // and the range of messages it takes them in: every attachment of a handle gets a
+  // message of its own from that range, so events still queued for a handle that was
+  // closed or detached never reach the next socket given the same handle value.
+  static UINT GetNotifyMessage();  // the first message of the range
+  static UINT GetNotifyMessageCount();
   static HWND GetNotifyWindow();
+  // The message this socket's events arrive in (0 while it has no handle).
+  UINT GetSocketNotifyMessage() const { return m_nNotifyMsg; }
 
 protected:
   virtual BOOL ConnectHelper(const SOCKADDR* lpSockAddr, int nSockAddrLen);
@@ -88,8 +93,9 @@ private:
   CAsyncSocket(const CAsyncSocket&) = delete;
   CAsyncSocket& operator=(const CAsyncSocket&) = delete;
   static LRESULT CALLBACK NotifyWndProc(HWND hWnd, UINT nMsg, WPARAM wParam, LPARAM lParam);
-  static void Dispatch(HWND hWnd, SOCKET hSocket, long lEvent, int nErrorCode);
+  static void Dispatch(HWND hWnd, UINT nMsg, SOCKET hSocket, long lEvent, int nErrorCode);
   HWND m_hNotifyWnd;  // the window of the thread that attached the handle
+  UINT m_nNotifyMsg;  // the message of this attachment
 };
 
 // Starts Winsock 2.2 for the process (once is enough; later calls only count).

@@ -189,6 +189,29 @@ TEST_F(AsyncSocketTest, EventsOfUnknownOrClosedSocketsAreIgnored) {
   ::closesocket(foreign);
 }
 
+// A handle value given to a new object (as the system does when it reuses the value
+// of a closed socket) must not receive the events still queued for the old one.
+TEST_F(AsyncSocketTest, EventsQueuedForAnEarlierAttachmentStayWithIt) {
+  RecordingSocket first, second;
+  ASSERT_TRUE(first.Create());
+  UINT oldMessage = first.GetSocketNotifyMessage();
+  SOCKET h = first.m_hSocket;
+  for (long ev : {FD_READ, FD_CONNECT, FD_CLOSE})
+    ::PostMessageA(CAsyncSocket::GetNotifyWindow(), oldMessage, (WPARAM)h, WSAMAKESELECTREPLY(ev, 0));
+  ASSERT_EQ(h, first.Detach());
+  ASSERT_TRUE(second.Attach(h, 0));
+  EXPECT_NE(oldMessage, second.GetSocketNotifyMessage());
+  PumpFor(100);
+  EXPECT_EQ(0, second.receives + second.connects + second.closes);
+  EXPECT_EQ(0, first.receives + first.connects + first.closes);
+
+  // Events of the current attachment still arrive.
+  ::PostMessageA(CAsyncSocket::GetNotifyWindow(), second.GetSocketNotifyMessage(), (WPARAM)h,
+                 WSAMAKESELECTREPLY(FD_CLOSE, 0));
+  PumpFor(100);
+  EXPECT_EQ(1, second.closes);
+}
+
 // A handler may delete its own object; nothing touches it afterwards.
 class SelfDeletingSocket : public CAsyncSocket {
 public:
