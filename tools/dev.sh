@@ -9,8 +9,10 @@ export DORQ_BUILD_NATIVE="$(cd "$(dirname "$0")/.." && pwd)/build/$name-native"
 # A Wine prefix of one's own: ending its wineserver never touches another run.
 export WINEPREFIX="$(cd "$(dirname "$0")/.." && pwd)/build/$name-wineprefix"
 source "$(dirname "$0")/env.sh"
-configure_win && cmake --build "$build_win"
-configure_native && cmake --build "$build_native"
+configure_win
+cmake --build "$build_win"
+configure_native
+cmake --build "$build_native"
 ensure_prefix
 start_display
 trap stop_display EXIT
