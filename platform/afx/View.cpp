@@ -32,7 +32,8 @@ CView::~CView() {
   if (m_pDocument != nullptr) m_pDocument->RemoveView(this);
 }
 
-CFrameWnd* CView::GetParentFrame() const { return AfxGetParentFrame(this); }
+// Every window finds its frame the same way: through the splitters and bars between.
+CFrameWnd* CWnd::GetParentFrame() const { return AfxGetParentFrame(this); }
 
 BOOL CView::Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
                    CWnd* pParentWnd, UINT nID, void* pContext) {

@@ -19,8 +19,6 @@ public:
   ~CView() override;
 
   CDocument* GetDocument() const { return m_pDocument; }
-  // The frame that holds the view (through any splitters between them).
-  CFrameWnd* GetParentFrame() const;
 
   // pContext (a CCreateContext*) names the document the view joins.
   BOOL Create(LPCTSTR lpszClassName, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,

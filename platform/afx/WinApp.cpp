@@ -32,6 +32,8 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 }
 
 CWinApp::~CWinApp() {
+  // The templates own their documents; they go with the application that was given them.
+  if (g_pApp == this) AfxDeleteDocTemplates();
   if (g_pApp == this) g_pApp = nullptr;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CString.h"
+#include "DocManager.h"
 #include "WinThread.h"
 
 class CCommandLineInfo : public CObject {
@@ -50,6 +51,13 @@ public:
   virtual void DoWaitCursor(int nCode);
 
   void ParseCommandLine(CCommandLineInfo& rCmdInfo);
+
+  // Documents: the application keeps its templates and makes documents from them.
+  void AddDocTemplate(CDocTemplate* pTemplate) { AfxAddDocTemplate(pTemplate); }
+  virtual void OnFileNew() { AfxDocManagerFileNew(); }
+  virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName) { return AfxOpenDocumentFile(lpszFileName); }
+  void CloseAllDocuments(BOOL bEndSession) { AfxCloseAllDocuments(bEndSession); }
+  BOOL ProcessShellCommand(CCommandLineInfo& rCmdInfo) { return AfxProcessShellCommand(rCmdInfo); }
   BOOL Enable3dControls() { return TRUE; }
   BOOL Enable3dControlsStatic() { return TRUE; }
   void SetRegistryKey(LPCTSTR lpszRegistryKey);

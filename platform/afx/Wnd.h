@@ -30,6 +30,7 @@ class CFont;
 #define MLF_NOKICKIDLE 0x0002
 #define MLF_SHOWONIDLE 0x0004  // show the window once the queue is empty
 
+class CFrameWnd;
 class CMenu;
 class CScrollBar;
 
@@ -158,6 +159,8 @@ public:
   CWnd* GetOwner() const;
   void SetOwner(CWnd* pOwnerWnd);
   CWnd* GetTopLevelParent() const;
+  // The frame that holds the window (through any splitters between them).
+  CFrameWnd* GetParentFrame() const;
   CWnd* GetParentOwner() const;
   CWnd* GetWindow(UINT nCmd) const;
   CWnd* GetTopWindow() const;
