@@ -11,15 +11,22 @@ const int kBigJokerSlot = 4 * 14 + 2;    // 58
 
 bool IsCardId(CardId id) { return id >= 0 && id <= kLastCardId; }
 
+int Clamp(long long value) {
+  if (value > INT_MAX) return INT_MAX;
+  if (value < INT_MIN) return INT_MIN;
+  return static_cast<int>(value);
+}
+
 // Sums count slots first..last. The arrays may come from a caller that filled them
-// by hand, so the sum is clamped rather than allowed to overflow.
+// by hand, so sums are clamped rather than allowed to overflow.
 int SumRange(const int* counts, int first, int last) {
   long long sum = 0;
   for (int i = first; i <= last; ++i) sum += counts[i];
-  if (sum > INT_MAX) return INT_MAX;
-  if (sum < INT_MIN) return INT_MIN;
-  return static_cast<int>(sum);
+  return Clamp(sum);
 }
+
+// Adds into a count slot, saturating for the same reason.
+void AddCount(int* slot, int add) { *slot = Clamp(static_cast<long long>(*slot) + add); }
 
 bool IsBombKind(CardType type) {
   return type == CT_BOMB || type == CT_FOUR_JOKERS || type == CT_BOMB_RUN;
@@ -206,17 +213,15 @@ int FoldCountsByValue(const int suitCounts[SUIT_COUNT_SLOTS], int valueCounts[VA
   long long added = 0;
   for (int suit = 0; suit < 4; ++suit) {
     for (int face = 1; face <= 13; ++face) {
-      valueCounts[face] += suitCounts[suit * 14 + face];
+      AddCount(&valueCounts[face], suitCounts[suit * 14 + face]);
       added += suitCounts[suit * 14 + face];
     }
   }
-  valueCounts[CARD_VALUE_SMALL_JOKER] += suitCounts[kSmallJokerSlot];
-  valueCounts[CARD_VALUE_BIG_JOKER] += suitCounts[kBigJokerSlot];
+  AddCount(&valueCounts[CARD_VALUE_SMALL_JOKER], suitCounts[kSmallJokerSlot]);
+  AddCount(&valueCounts[CARD_VALUE_BIG_JOKER], suitCounts[kBigJokerSlot]);
   added += suitCounts[kSmallJokerSlot];
   added += suitCounts[kBigJokerSlot];
-  if (added > INT_MAX) return INT_MAX;
-  if (added < INT_MIN) return INT_MIN;
-  return static_cast<int>(added);
+  return Clamp(added);
 }
 
 int SumSuitCounts(const int suitCounts[SUIT_COUNT_SLOTS]) {

@@ -99,6 +99,33 @@ TEST(CardRulesCards, CountingAddsAndSkipsNonCards) {
   EXPECT_EQ(16, GetLowestValue(none));
 }
 
+// Count arrays that a caller filled by hand may hold any numbers: folding and summing
+// them saturates instead of overflowing (the sanitizer build traps an overflow), and
+// the tests over such counts read nothing outside the arrays.
+TEST(CardRulesCards, HandFilledCountsNeverOverflow) {
+  int suits[SUIT_COUNT_SLOTS] = {0};
+  for (int suit = 0; suit < 4; ++suit) suits[suit * 14 + 1] = INT_MAX;
+  suits[57] = INT_MAX;
+  suits[58] = INT_MAX;
+  int values[VALUE_COUNT_SLOTS] = {0};
+  values[16] = 1;
+  EXPECT_EQ(INT_MAX, FoldCountsByValue(suits, values));
+  EXPECT_EQ(INT_MAX, values[1]);
+  EXPECT_EQ(INT_MAX, values[15]);
+  EXPECT_EQ(INT_MAX, values[16]);
+  EXPECT_EQ(INT_MAX, SumValueCounts(values));
+  EXPECT_EQ(INT_MAX, SumSuitCounts(suits));
+  GetCardType(suits);
+
+  for (int suit = 0; suit < 4; ++suit) suits[suit * 14 + 1] = INT_MIN;
+  suits[57] = suits[58] = 0;
+  int low[VALUE_COUNT_SLOTS] = {0};
+  low[1] = -1;
+  EXPECT_EQ(INT_MIN, FoldCountsByValue(suits, low));
+  EXPECT_EQ(INT_MIN, low[1]);
+  EXPECT_EQ(CT_INVALID, GetCardType(suits));
+}
+
 struct TypeCase {
   const char* cards;
   CardType type;
@@ -144,6 +171,7 @@ const TypeCase kTypeCases[] = {
     {"7*3 8*3 9*3 3*2 4*2 5*2", CT_TRIPLES_WITH_PAIRS, 1},
     {"3*3 4*3 5*3 7*2 8*2", 0, 0},
     {"3*3 4*3 5*3 6*3 7*2 8*2 9*2", 0, 0},
+    {"3*3 4*3 5*3 7*2 8*2 9*2 10*2", 0, 0},  // more pairs than triples
     {"3*3 4*3 5*3 7*2 8*2 9*2 J", 0, 0},
     {"3*3 4*3 5*3 7*2 8*2 9*4", 0, 0},
     {"3*4 4*3 5*3 7*2 8*2 9*2", 0, 0},
@@ -287,6 +315,8 @@ const ScreenCase kScreenCases[] = {
     {"SJ SJ BJ BJ", "3*8 4*8 5*8", 0},
     {"3*6", "SJ SJ BJ BJ 3", 1},
     {"3*6", "4 5 7 8 9", 0},
+    {"3*6", "BJ BJ 4 5 6", 0},  // both big jokers without the small ones are no bomb
+    {"3*6", "SJ SJ BJ 4 5", 0},
     {"3*6", "4*6", 1},
     {"3*4 4*4 5*4", "SJ SJ BJ BJ", 1},
     {"3*4 4*4 5*4", "9*8 10*3", 0},
