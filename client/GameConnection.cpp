@@ -41,6 +41,20 @@ const char* EnterResultNotice(int32_t code, BOOL lookOn) {
   }
 }
 
+BOOL EnterGameWithNotice(CGameConnection& connection, const EnterGameRequest& body,
+                         EnterNoticeFunc showNotice, void* context, DWORD pauseMs) {
+  CString error;  // the caller closes on FALSE; the notice says why when it can
+  int32_t code = 0;
+  BOOL entered = connection.EnterGame(error, &body, &code);
+  const LaunchParams* launch = connection.GetRecords().Launch;
+  const char* notice = EnterResultNotice(code, launch != nullptr && launch->LookOn != 0);
+  if (notice != nullptr) {
+    if (showNotice) showNotice(notice, context);
+    Sleep(pauseMs);
+  }
+  return entered;
+}
+
 CGameConnection::CGameConnection()
     : CMsgConnection(nullptr, 0, 0, 0, TRUE, kMaxFrame),
       Need(0),

@@ -44,6 +44,17 @@ const char* EnterResultNotice(int32_t code, BOOL lookOn);
 // How long a refusal's notice is left to be read before the caller goes on.
 const DWORD kEnterNoticePauseMs = 2000;
 
+class CGameConnection;
+// Shows a status notice (the application's notice thread does it).
+typedef void (*EnterNoticeFunc)(LPCTSTR text, void* context);
+// The application's enter road: the enter request with the given body and, when
+// the result calls for one, its notice shown and left up pauseMs before the call
+// returns (the notice stays; the caller closes on FALSE). Whether the user is a
+// watcher comes from the connection's records. TRUE only for result code 10.
+BOOL EnterGameWithNotice(CGameConnection& connection, const EnterGameRequest& body,
+                         EnterNoticeFunc showNotice, void* context,
+                         DWORD pauseMs = kEnterNoticePauseMs);
+
 class CGameConnection : public CMsgConnection {
 public:
   CGameConnection();

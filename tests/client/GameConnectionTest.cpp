@@ -523,6 +523,38 @@ TEST_F(GameConnectionTest, EnterRepliesAndTheirNotices) {
   EXPECT_EQ(Repeat("41", 116), got["messages"][0]["body"].AsString());
 }
 
+void RecordNotice(LPCTSTR text, void* context) { static_cast<std::vector<std::string>*>(context)->push_back(text); }
+
+TEST_F(GameConnectionTest, TheEnterRoadShowsItsNoticeAndPauses) {
+  int port = NewServer("{\"replies\":{\"100099\":[" + Rule(100501) + "," + Rule(100503) + "," + Rule(10) + "]}}");
+  ASSERT_TRUE(ConnectDirect(port));
+  m_records.Launch.LookOn = 1;
+  EnterGameRequest body;
+  memset(&body, 0, sizeof body);
+  const struct {
+    BOOL result;
+    const char* notice;  // null: none, and no pause
+  } cases[] = {
+      {FALSE, "游戏还未正式开始，请稍后旁观"},
+      {FALSE, "进入游戏失败，请重新开始"},
+      {TRUE, nullptr},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> notices;
+    DWORD start = GetTickCount();
+    EXPECT_EQ(c.result, EnterGameWithNotice(*m_conn, body, RecordNotice, &notices, 300));
+    DWORD elapsed = GetTickCount() - start;
+    if (c.notice) {
+      ASSERT_EQ(1u, notices.size());
+      EXPECT_EQ(c.notice, notices[0]);
+      EXPECT_GE(elapsed, 290u);
+    } else {
+      EXPECT_TRUE(notices.empty());
+      EXPECT_LT(elapsed, 250u);
+    }
+  }
+}
+
 TEST_F(GameConnectionTest, AClosedConnectionEndsTheWaitAsATimeOut) {
   int port = NewServer("{\"replies\":{\"*\":{\"action\":\"ignore\"}}}");
   ASSERT_TRUE(ConnectDirect(port));
@@ -556,7 +588,7 @@ TEST_F(GameConnectionTest, ASendOnALostConnectionFails) {
   DWORD start = GetTickCount();
   EXPECT_FALSE(m_conn->PlayCards(error, &b.play, &reply));
   EXPECT_LT(GetTickCount() - start, 1000u);
-  EXPECT_TRUE(error == Text(IDS_SEND_FAILED) || error == Text(IDS_DISCONNECTED)) << (LPCTSTR)error;
+  EXPECT_STREQ(Text(IDS_SEND_FAILED), error);
 }
 
 TEST_F(GameConnectionTest, ProxySettingsFromAnIniFile) {
