@@ -149,6 +149,9 @@ TEST_F(Bodies, TableRequestsByteForByte) {
   LaunchParams watcher = Launch(1);
   BuildGetTable(watcher, &get);
   EXPECT_EQ(std::string(kHead) + "01000000" + Words(2, "00000000"), BodyHex(get));
+  // A watcher reports that the player of chair 1 has gone.
+  BuildLeaveTable(watcher, 0, 1, 77, &leave);
+  EXPECT_EQ(std::string(kHead) + "01000000" "00000000" "01000000" "4d000000" + Words(2, "00000000"), BodyHex(leave));
 
   CallPlayerRequest call;
   BuildCallPlayer(launch, FindPlayerChair(players, 4242), &call);
@@ -271,6 +274,80 @@ TEST(Notifications, ReadIsBoundedAndZeroFilled) {
   ChairMsg chair = {-3};
   ASSERT_EQ(NOTE_OK, ReadNotification(GM_SILVER_SHORT, &chair, sizeof chair, &r));
   EXPECT_EQ(-1, r.Chair.Chair);
+}
+
+// Every chair and card id that a handler may index with, at the word positions of
+// the catalogue, is bounded; every other word passes unchanged.
+TEST(Notifications, EveryIndexIsBoundedAndNothingElse) {
+  struct Range {
+    int first, last;
+  };
+  const struct {
+    int32_t id;
+    std::vector<int> chairs;
+    std::vector<Range> cards;
+    std::vector<std::pair<int, int32_t>> huge;      // other words bounded: value for a huge one
+    std::vector<std::pair<int, int32_t>> negative;  // and for a negative one
+  } cases[] = {
+      {GM_ASK_LOOK, {}, {}, {}, {}},
+      {GM_LOBBY_NOTE, {}, {}, {}, {}},
+      {GM_PLAYER_READY, {10}, {}, {}, {}},
+      {GM_CARDS_PLAYED, {0, 30}, {{1, 27}}, {{34, 27}}, {{34, 0}}},
+      {GM_PASSED, {0, 1}, {}, {}, {}},
+      {GM_GAME_OVER, {0, 1}, {{2, 28}, {29, 55}}, {}, {{56, 0}}},
+      {GM_PARTNER_CARDS, {0}, {{1, 27}}, {}, {}},
+      {GM_SILVER_SHORT, {0}, {}, {}, {}},
+      {GM_SCORE_SHORT, {0}, {}, {}, {}},
+      {GM_SCORE_OVER, {0}, {}, {}, {}},
+      {GM_GAME_DRAWN, {0}, {{1, 27}}, {}, {}},
+      {GM_PLAYER_QUIT, {0}, {}, {}, {}},
+      {GM_LOOKON_LEFT, {}, {}, {}, {}},
+      {GM_GAME_START, {3, 4}, {{6, 6}, {8, 34}, {39, 65}}, {{5, kCardCount - 1}}, {{5, 0}, {66, 0}, {67, 0}}},
+      {GM_LOOK_ANSWER, {1}, {{4, 30}}, {}, {}},
+      {GM_EXCHANGE_ACTIVITY, {}, {}, {}, {}},
+      {GM_TICKETS_WON, {}, {}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.id);
+    const NotificationSpec* spec = FindNotificationSpec(c.id);
+    ASSERT_NE(nullptr, spec);
+    const int words = static_cast<int>(spec->Length / 4);
+    std::vector<int> kind(words, 0);  // 0 other, 1 chair, 2 card
+    for (int w : c.chairs) kind[w] = 1;
+    for (const Range& r : c.cards)
+      for (int w = r.first; w <= r.last; ++w) kind[w] = 2;
+    auto bounded = [](const std::vector<std::pair<int, int32_t>>& list, int w, int32_t* to) {
+      for (const auto& e : list) {
+        if (e.first == w) {
+          *to = e.second;
+          return true;
+        }
+      }
+      return false;
+    };
+    // Three passes: huge values, negative values, and values inside their ranges.
+    for (int pass = 0; pass < 3; ++pass) {
+      std::vector<int32_t> in(words);
+      for (int w = 0; w < words; ++w) {
+        if (pass == 0) in[w] = 0x7F000000 | w;
+        if (pass == 1) in[w] = -2 - w;
+        if (pass == 2) in[w] = kind[w] == 1 ? w % kSeatCount : (kind[w] == 2 ? (w * 7) % kCardCount : 0x7F000000 | w);
+        int32_t to;
+        if (pass == 2 && (bounded(c.huge, w, &to) || bounded(c.negative, w, &to))) in[w] = 5;  // in range
+      }
+      NotificationRecord r;
+      ASSERT_EQ(NOTE_OK, ReadNotification(c.id, in.data(), spec->Length, &r));
+      int32_t out[sizeof(NotificationRecord) / 4];
+      memcpy(out, r.Raw, sizeof out);
+      for (int w = 0; w < words; ++w) {
+        int32_t expected = in[w], to;
+        if (pass < 2 && kind[w] != 0) expected = -1;
+        if (pass == 0 && bounded(c.huge, w, &to)) expected = to;
+        if (pass == 1 && bounded(c.negative, w, &to)) expected = to;
+        EXPECT_EQ(expected, out[w]) << "word " << w << " pass " << pass;
+      }
+    }
+  }
 }
 
 TEST(GameOver, KindsAndHands) {

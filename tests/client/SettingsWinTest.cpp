@@ -47,6 +47,8 @@ TEST(GameSettings, DefaultsAndRoundTrip) {
   GameSettings written = {2, 1, 0, 1};
   WriteGameSettings(ini.path(), written);
   EXPECT_EQ("2", ini.Read("GAMESET", "SortFlag"));
+  EXPECT_EQ("1", ini.Read("GAMESET", "Silence"));
+  EXPECT_EQ("0", ini.Read("GAMESET", "SilenceForPass"));
   EXPECT_EQ("1", ini.Read("GAMESET", "RejectKanPaiAsk"));
   ReadGameSettings(ini.path(), &s);
   EXPECT_EQ(0, memcmp(&written, &s, sizeof s));

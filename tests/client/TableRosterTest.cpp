@@ -42,9 +42,13 @@ TEST_F(Roster, FindsPlayersAndWatchers) {
   EXPECT_TRUE(IsLookOnUser(players, lookOns, 507));
   EXPECT_FALSE(IsLookOnUser(players, lookOns, 101));
   EXPECT_FALSE(IsLookOnUser(players, lookOns, 999));
-  // Seated and listed as a watcher: he counts as seated.
-  lookOns[3] = Player(101, 1, "p", "");
+  // Seated and listed as a watcher: he counts as seated, and his seated record
+  // is the one that answers.
+  lookOns[3] = Player(101, 1, "w3", "");
+  lookOns[3].UnwelcomeMark = 1;
   EXPECT_FALSE(IsLookOnUser(players, lookOns, 101));
+  EXPECT_EQ(0, IsUnwelcomeUser(players, lookOns, 101));
+  EXPECT_STREQ("p", GetUserDisplayName(players, lookOns, 101));
   EXPECT_EQ(1, IsUnwelcomeUser(players, lookOns, 507));
   EXPECT_EQ(0, IsUnwelcomeUser(players, lookOns, 999));
 }
@@ -197,6 +201,35 @@ TEST(TableSnapshot, ReadBoundsEveryIndex) {
   EXPECT_EQ(27, s.CardsLeft[0]);
   EXPECT_EQ(0, s.CardsLeft[1]);
   EXPECT_EQ(27, s.CardsLeft[2]);
+}
+
+// Word by word: the chairs [1], [2], [6], [13] and the ids [15..95] are bounded,
+// the counts [96..99] kept to 0..27, negative turn seconds [10] and limits [11]
+// read as 0, and every other word passes unchanged.
+TEST(TableSnapshot, EveryIndexIsBoundedAndNothingElse) {
+  const int words = sizeof(TableSnapshot) / 4;
+  auto isChair = [](int w) { return w == 1 || w == 2 || w == 6 || w == 13; };
+  auto isCard = [](int w) { return w >= 15 && w <= 95; };
+  auto isCount = [](int w) { return w >= 96 && w <= 99; };
+  for (int pass = 0; pass < 3; ++pass) {
+    int32_t in[words];
+    for (int w = 0; w < words; ++w) {
+      if (pass == 0) in[w] = 0x7F000000 | w;
+      if (pass == 1) in[w] = -2 - w;
+      if (pass == 2) in[w] = isChair(w) ? w % 4 : (isCard(w) ? w : (isCount(w) ? w - 80 : 0x7F000000 | w));
+    }
+    TableSnapshot s;
+    ASSERT_TRUE(ReadTableSnapshot(in, sizeof in, &s));
+    int32_t out[words];
+    memcpy(out, &s, sizeof out);
+    for (int w = 0; w < words; ++w) {
+      int32_t expected = in[w];
+      if (pass < 2 && (isChair(w) || isCard(w))) expected = -1;
+      if (pass == 0 && isCount(w)) expected = 27;
+      if (pass == 1 && (isCount(w) || w == 10 || w == 11)) expected = 0;
+      EXPECT_EQ(expected, out[w]) << "word " << w << " pass " << pass;
+    }
+  }
 }
 
 }  // namespace

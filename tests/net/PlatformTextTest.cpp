@@ -153,11 +153,16 @@ TEST(WealthTitle, Bounds) {
 }
 
 TEST(WealthTitle, EveryDoublingHasItsOwnTitle) {
+  // The titles of the bounds 100 * 2^k, k = 0..18.
+  const char* titles[] = {"临时工", "合同工",   "正式工", "副主管",   "主管",     "副经理",     "经理",
+                          "副总经理", "总经理", "副总裁", "总裁",     "董事",     "副董事长",   "董事长",
+                          "富豪",   "大富豪",   "超级富豪", "超级大富豪", "世界首富"};
+  static_assert(sizeof titles / sizeof titles[0] == 19, "19 doublings");
   const char* previous = GetWealthTitleText(99);
   for (int k = 0; k <= 18; ++k) {
     int bound = 100 << k;
     EXPECT_STREQ(previous, GetWealthTitleText(bound - 1)) << bound;
-    EXPECT_STRNE(previous, GetWealthTitleText(bound)) << bound;
+    EXPECT_STREQ(titles[k], GetWealthTitleText(bound)) << bound;
     previous = GetWealthTitleText(bound);
   }
 }
