@@ -139,8 +139,13 @@ bool CProxyHandshake::Start(std::vector<BYTE>& out) {
         Fail(PROXYERR_REFUSED);
         return false;
       }
-      // A target given by address is named by its dotted form.
-      std::string host = m_targetAddress != 0 ? DottedAddress(m_targetAddress) : m_targetHost;
+      if (!m_targetHost.empty() && !IsSoundHost(m_targetHost)) {
+        Fail(PROXYERR_REFUSED);
+        return false;
+      }
+      // The request names the target by the host text the caller gave, even when
+      // it also resolved here; a target given only by address by its dotted form.
+      std::string host = !m_targetHost.empty() ? m_targetHost : DottedAddress(m_targetAddress);
       char line[600];
       int port = HostOrder16(m_targetPort);
       snprintf(line, sizeof line, "CONNECT %s:%d HTTP/1.1\r\nHost: %s:%d\r\n", host.c_str(), port,

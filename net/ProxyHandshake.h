@@ -54,7 +54,8 @@ public:
   CProxyHandshake();
 
   // targetAddress and targetPort are in network byte order; an address of 0 means
-  // the target is given by its host text.
+  // the target is given by its host text. The SOCKS requests carry the address
+  // when there is one; the HTTP request carries the host text when there is one.
   void Setup(int kind, int operation, uint32_t targetAddress, const std::string& targetHost,
              uint16_t targetPort, bool useCredentials, const std::string& user,
              const std::string& password);
