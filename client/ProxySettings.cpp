@@ -19,7 +19,7 @@ void ReadProxySettings(LPCTSTR iniPath, ProxySettings* settings) {
   settings->Port = static_cast<int32_t>(GetPrivateProfileIntA(kProxy, "Port", kDefaultProxyPort, iniPath));
   settings->Sock = static_cast<int32_t>(GetPrivateProfileIntA(kProxy, "Sock", kDefaultProxyKind, iniPath));
   if (settings->Port <= 0 || settings->Port > 65535) settings->Port = kDefaultProxyPort;
-  if (settings->Sock < PROXY_NONE || settings->Sock > PROXY_HTTP) settings->Sock = kDefaultProxyKind;
+  if (settings->Sock < PROXY_NONE || settings->Sock > PROXY_HTTP11) settings->Sock = kDefaultProxyKind;
   ReadText(iniPath, "Host", settings->Host, sizeof settings->Host);
   ReadText(iniPath, "User", settings->User, sizeof settings->User);
   ReadText(iniPath, "pwd", settings->pwd, sizeof settings->pwd);

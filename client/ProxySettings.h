@@ -3,15 +3,8 @@
 
 #include <cstdint>
 
+#include "net/ProxyHandshake.h"  // the proxy kinds: PROXY_NONE .. PROXY_HTTP11
 #include "platform/afx/WinTypes.h"
-
-enum ProxyKind {
-  PROXY_NONE = 0,
-  PROXY_SOCKS4 = 1,
-  PROXY_SOCKS4A = 2,
-  PROXY_SOCKS5 = 3,
-  PROXY_HTTP = 4,  // HTTP/1.1 CONNECT
-};
 
 const int32_t kDefaultProxyPort = 1080;
 const int32_t kDefaultProxyKind = PROXY_SOCKS5;
@@ -19,7 +12,7 @@ const int32_t kDefaultProxyKind = PROXY_SOCKS5;
 struct ProxySettings {
   int32_t Need;  // nonzero: connect through the proxy
   int32_t Port;
-  int32_t Sock;  // ProxyKind
+  int32_t Sock;  // a proxy kind, PROXY_NONE .. PROXY_HTTP11
   char Host[32];
   char User[32];
   char pwd[32];

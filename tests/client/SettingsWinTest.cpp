@@ -95,7 +95,7 @@ TEST(ProxySettings, DefaultsAndBounds) {
   ReadProxySettings(ini.path(), &p);
   EXPECT_EQ(1, p.Need);
   EXPECT_EQ(8080, p.Port);
-  EXPECT_EQ(PROXY_HTTP, p.Sock);
+  EXPECT_EQ(PROXY_HTTP11, p.Sock);
   EXPECT_STREQ("proxy.example", p.Host);
   EXPECT_STREQ("u", p.User);
   EXPECT_EQ(std::string(31, 'p'), p.pwd);
