@@ -1,0 +1,18 @@
+// Private messages of the notice thread and of the notice downloads.
+#pragma once
+
+#include "platform/afx/WinTypes.h"
+
+#ifndef WM_APP
+#define WM_APP 0x8000
+#endif
+
+// To the notice thread (PostThreadMessage). Heap texts in wParam belong to the
+// thread, which frees them with delete[].
+#define WM_COMM_QUIT (WM_APP + 4156)     // 0, 0: destroy the notice and end the thread
+#define WM_NOTICE_SHOW (WM_APP + 4177)   // text, seconds until it hides (0: it stays)
+#define WM_NOTICE_HIDE (WM_APP + 4178)   // 0, 0
+#define WM_NOTICE_TEXT (WM_APP + 4179)   // 260-byte text block, 0
+
+// From a download worker to the window it names: wParam the NoticeDownload record.
+#define WM_NOTICE_DOWNLOADED (WM_APP + 4180)

@@ -1,0 +1,342 @@
+#include "client/GameApp.h"
+
+#include <cstring>
+
+#include "client/AppMessages.h"
+#include "client/CommThread.h"
+#include "client/DialogIds.h"
+#include "client/GameSounds.h"
+#include "client/NoticeDownload.h"
+#include "client/NoticeFile.h"
+#include "client/panes/GameSetDlg.h"
+#include "client/panes/TimedMsgDlg.h"
+#include "net/LobbyPaths.h"
+#include "net/NetUtil.h"
+#include "net/ResourceSound.h"
+#include "net/TextUtil.h"
+#include "res/resource.h"
+
+CGameApp* CGameApp::s_pApp = nullptr;
+
+namespace {
+
+const char kGameName[] = "dorq";
+const char kLobbyName[] = "Roomdeck";
+// How long start-up waits for the notice to exist.
+const DWORD kCommThreadStartWaitMs = 5000;
+const DWORD kCommThreadStopWaitMs = 1000;
+
+}  // namespace
+
+CGameApp::CGameApp()
+    : SmallScreen(0), UpdateVersion(0), ProgramTooOld(0), EnteredRunningGame(0), LostWhileSeated(0),
+      RelaunchPending(0), m_pCommThread(nullptr), m_hCommThread(NULL), m_nCommThreadId(0), m_hNoticeWnd(NULL),
+      m_nDownloadSequence(0) {
+  memset(&Settings, 0, sizeof(Settings));
+  memset(Players, 0, sizeof(Players));
+  memset(LookOns, 0, sizeof(LookOns));
+  memset(&Snapshot, 0, sizeof(Snapshot));
+  memset(&Room, 0, sizeof(Room));
+  memset(&TableBlock, 0, sizeof(TableBlock));
+  ResetLaunchParams(&Launch);
+  SmallScreen = ::GetSystemMetrics(SM_CXSCREEN) <= 800 ? 1 : 0;
+  s_pApp = this;
+}
+
+CGameApp::~CGameApp() {
+  if (s_pApp == this) s_pApp = nullptr;
+}
+
+// ---- launch parameters, folders and settings ----
+
+BOOL CGameApp::ParseLaunchParams() {
+  if (ParseLaunchLine(::GetCommandLineA(), &Launch) == LAUNCH_OK) return TRUE;
+  CString prompt;
+  prompt.LoadString(IDS_START_FROM_LOBBY);
+  if (AfxMessageBox(prompt, MB_YESNO | MB_ICONINFORMATION) == IDYES) StartLobby();
+  return FALSE;
+}
+
+void CGameApp::StartLobby() {
+  CString folder = GetLobbyFolder();
+  if (folder.IsEmpty()) return;
+  CString path;
+  path.Format("%s%s.exe", (LPCTSTR)folder, kLobbyName);
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  si.dwFlags = STARTF_USESHOWWINDOW;
+  si.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION pi = {};
+  char commandLine[1] = {0};
+  if (::CreateProcessA(path, commandLine, NULL, NULL, FALSE, 0, NULL, NULL, &si, &pi)) {
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+  }
+}
+
+void CGameApp::InitPaths() {
+  ExeFolder = GetExeFolder();
+  GameIniPath = ExeFolder.IsEmpty() ? CString() : MakeGameIniPath(ExeFolder);
+}
+
+void CGameApp::ReadSettings() {
+  if (!GameIniPath.IsEmpty()) ReadGameSettings(GameIniPath, &Settings);
+}
+
+void CGameApp::WriteSettings() {
+  if (!GameIniPath.IsEmpty()) WriteGameSettings(GameIniPath, Settings);
+}
+
+CString CGameApp::GetExeFolder() const {
+  char path[MAX_PATH + 1] = {0};
+  DWORD n = ::GetModuleFileNameA(NULL, path, MAX_PATH);
+  if (n == 0 || n >= MAX_PATH) return CString();
+  char folder[MAX_PATH] = {0};
+  if (!GetPathPart(path, PATH_DRIVE | PATH_DIR, folder)) return CString();
+  return CString(folder);
+}
+
+CString CGameApp::GetLobbyExePath() const { return ::GetLobbyExePath(); }
+
+CString CGameApp::GetLobbyFolder() const { return LobbyFolderOf(GetLobbyExePath()); }
+
+CString CGameApp::GetPortraitFolder() const {
+  CString lobby = GetLobbyFolder();
+  if (lobby.IsEmpty()) return CString();
+  CString folder;
+  folder.Format("%sShare\\Image\\portrait\\", (LPCTSTR)lobby);
+  return folder;
+}
+
+CString CGameApp::GetTempFolder() const {
+  CString exe = ExeFolder.IsEmpty() ? GetExeFolder() : ExeFolder;
+  if (exe.IsEmpty()) return CString();
+  CString folder;
+  folder.Format("%stemp\\", (LPCTSTR)exe);
+  ::CreateDirectoryA(folder, NULL);
+  return folder;
+}
+
+// ---- the notice thread ----
+
+BOOL CGameApp::StartCommThread() {
+  if (m_nCommThreadId != 0) return TRUE;
+  HANDLE hReady = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+  if (hReady == NULL) return FALSE;
+  CCommThread* pThread = static_cast<CCommThread*>(
+      AfxBeginThread(RUNTIME_CLASS(CCommThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+  if (pThread == nullptr) {
+    ::CloseHandle(hReady);
+    return FALSE;
+  }
+  pThread->m_hReady = hReady;
+  HANDLE hOwn = NULL;
+  ::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(), &hOwn, 0, FALSE,
+                    DUPLICATE_SAME_ACCESS);
+  m_pCommThread = pThread;
+  m_hCommThread = hOwn;
+  m_nCommThreadId = pThread->m_nThreadID;
+  pThread->ResumeThread();
+  // The queue exists already; waiting for the notice gives its window to the
+  // sign requests. A thread that ends instead never touches the event again.
+  HANDLE waits[2] = {hReady, hOwn};
+  DWORD got = ::WaitForMultipleObjects(hOwn != NULL ? 2 : 1, waits, FALSE, kCommThreadStartWaitMs);
+  if (got == WAIT_OBJECT_0) m_hNoticeWnd = pThread->GetNoticeWindow();
+  if (got == WAIT_OBJECT_0 || got == WAIT_OBJECT_0 + 1) {
+    ::CloseHandle(hReady);
+  }
+  // Otherwise the event stays open (a small leak) rather than be closed under a
+  // thread that may still set it.
+  if (got == WAIT_OBJECT_0 + 1) {
+    m_pCommThread = nullptr;
+    if (m_hCommThread != NULL) ::CloseHandle(m_hCommThread);
+    m_hCommThread = NULL;
+    m_nCommThreadId = 0;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CGameApp::StopCommThread() {
+  if (m_nCommThreadId == 0) return;
+  ::PostThreadMessageA(m_nCommThreadId, WM_COMM_QUIT, 0, 0);
+  if (m_hCommThread != NULL && ::WaitForSingleObject(m_hCommThread, kCommThreadStopWaitMs) == WAIT_TIMEOUT) {
+    ::TerminateThread(m_hCommThread, 0);
+    delete m_pCommThread;
+  }
+  if (m_hCommThread != NULL) ::CloseHandle(m_hCommThread);
+  m_hCommThread = NULL;
+  m_pCommThread = nullptr;
+  m_nCommThreadId = 0;
+  m_hNoticeWnd = NULL;
+}
+
+BOOL CGameApp::PostToCommThread(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (m_nCommThreadId == 0) return FALSE;
+  return ::PostThreadMessageA(m_nCommThreadId, message, wParam, lParam);
+}
+
+void CGameApp::ShowNotice(LPCTSTR text, BOOL show) {
+  if (m_nCommThreadId == 0) return;
+  if (!show) {
+    PostToCommThread(WM_NOTICE_HIDE, 0, 0);
+    return;
+  }
+  char* block = NewNoticeBlock(text);
+  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, 0)) delete[] block;
+}
+
+void CGameApp::ShowNoticeFor(LPCTSTR text, int seconds) {
+  if (m_nCommThreadId == 0) return;
+  char* block = NewWholeNoticeText(text);
+  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, seconds > 0 ? seconds : 0)) delete[] block;
+}
+
+void CGameApp::SetNoticeText(LPCTSTR text) {
+  if (m_nCommThreadId == 0) return;
+  char* block = NewNoticeBlock(text);
+  if (!PostToCommThread(WM_NOTICE_TEXT, (WPARAM)block, 0)) delete[] block;
+}
+
+// ---- sounds ----
+
+void CGameApp::PlayGameSound(UINT soundId, UINT flags) {
+  if (IsGameSoundSilenced(Settings, soundId) || soundId > 0xFFFF) return;
+  PlaySoundResource((WORD)soundId, flags);
+}
+
+// ---- notice downloads ----
+
+BOOL CGameApp::QueueNoticeDownload(HWND hWnd) {
+  if (NoticeDownloads.GetCount() >= kMaxPendingDownloads) return FALSE;
+  CString host = FieldText(Room.NoticeHost, sizeof(Room.NoticeHost));
+  host.TrimLeft();
+  host.TrimRight();
+  if (host.IsEmpty()) return FALSE;
+  CString folder = GetTempFolder();
+  if (folder.IsEmpty()) return FALSE;
+  CString local = MakeNoticeLocalName(folder, Room.NoticeFileNo, Launch.GameId, ++m_nDownloadSequence);
+  NoticeDownload* record = NewNoticeDownload(hWnd, host, MakeNoticePath(Launch.GameId), local);
+  if (record == nullptr) return FALSE;
+  POSITION pos = NoticeDownloads.AddTail(record);
+  if (!StartNoticeDownload(record)) {
+    NoticeDownloads.RemoveAt(pos);
+    FreeNoticeDownload(record);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void CGameApp::RemoveNoticeDownload(NoticeDownload* record) {
+  POSITION pos = record != nullptr ? NoticeDownloads.Find(record) : NULL;
+  if (pos == NULL) return;
+  NoticeDownloads.RemoveAt(pos);
+  if (ReleaseNoticeDownload(record)) FreeNoticeDownload(record);
+}
+
+void CGameApp::RemoveAllNoticeDownloads(DWORD maxWaitMs) {
+  HANDLE workers[MAXIMUM_WAIT_OBJECTS];
+  DWORD count = 0;
+  for (POSITION pos = NoticeDownloads.GetHeadPosition(); pos != NULL;) {
+    NoticeDownload* record = NoticeDownloads.GetNext(pos);
+    ::InterlockedExchange(&record->CancelAsked, 1);
+    if (record->Worker != NULL && count < MAXIMUM_WAIT_OBJECTS) workers[count++] = record->Worker;
+  }
+  if (count > 0) ::WaitForMultipleObjects(count, workers, TRUE, maxWaitMs);
+  while (!NoticeDownloads.IsEmpty()) {
+    NoticeDownload* record = NoticeDownloads.RemoveHead();
+    if (ReleaseNoticeDownload(record)) FreeNoticeDownload(record);
+  }
+}
+
+BOOL CGameApp::TakeDownloadedNotice(WPARAM wParam, CString* text) {
+  if (text != nullptr) text->Empty();
+  // Only an address from our own list is ever looked at.
+  NoticeDownload* record = reinterpret_cast<NoticeDownload*>(wParam);
+  POSITION pos = record != nullptr ? NoticeDownloads.Find(record) : NULL;
+  if (pos == NULL) return FALSE;
+  if (::InterlockedCompareExchange(&record->State, NOTICE_FINISHED, NOTICE_FINISHED) != NOTICE_FINISHED)
+    return FALSE;  // its worker has not posted it: not this message's to take
+  NoticeDownloads.RemoveAt(pos);
+  BOOL got = FALSE;
+  if (record->Done == 1 && record->Reserved == 0) {
+    HANDLE h = ::CreateFileA(record->LocalFile, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, NULL);
+    if (h != INVALID_HANDLE_VALUE) {
+      DWORD size = ::GetFileSize(h, NULL);
+      if (size != INVALID_FILE_SIZE && size > 0 && size <= kMaxNoticeBytes && text != nullptr) {
+        char* buffer = text->GetBuffer((int)size);
+        DWORD read = 0;
+        if (::ReadFile(h, buffer, size, &read, NULL) && read == size) {
+          text->ReleaseBuffer((int)size);
+          got = TRUE;
+        } else {
+          text->ReleaseBuffer(0);
+        }
+      }
+      ::CloseHandle(h);
+    }
+  }
+  FreeNoticeDownload(record);  // also deletes the local file
+  return got;
+}
+
+// ---- portraits ----
+
+void CGameApp::BuildPortraitLists() {
+  PortraitsLarge.DeleteImageList();
+  PortraitsSmall.DeleteImageList();
+  UINT flags = ILC_COLORDDB | ILC_MASK;
+  PortraitsLarge.Create(32, 32, flags, 4, 1);
+  PortraitsSmall.Create(16, 16, flags, 4, 1);
+  CString folder = GetPortraitFolder();
+  HICON appIcon = LoadIcon(IDI_GAME);
+  for (int chair = 0; chair < kSeatCount; ++chair) {
+    int index = -1;
+    if (!folder.IsEmpty()) {
+      CString path;
+      path.Format("%s%d_0.bmp", (LPCTSTR)folder, Players[chair].Portrait);
+      // Loaded at the list's size, so that a picture of another size is one entry.
+      HBITMAP hBitmap = (HBITMAP)::LoadImageA(NULL, path, IMAGE_BITMAP, 32, 32, LR_LOADFROMFILE);
+      if (hBitmap != NULL) {
+        CBitmap bitmap;
+        bitmap.Attach(hBitmap);
+        index = PortraitsLarge.Add(&bitmap, RGB(0, 128, 128));
+      }
+    }
+    if (index < 0 && appIcon != NULL) index = PortraitsLarge.Add(appIcon);
+    // Entry i must stay chair i's, so a missing icon still takes its place.
+    if (index < 0) index = PortraitsLarge.Add(::LoadIconA(NULL, MAKEINTRESOURCEA(32512)));
+    HICON icon = index >= 0 ? PortraitsLarge.ExtractIcon(index) : NULL;
+    if (icon != NULL) {
+      PortraitsSmall.Add(icon);
+      ::DestroyIcon(icon);
+    }
+  }
+}
+
+// ---- dialogs ----
+
+int CGameApp::TimedMessageBox(LPCTSTR text, int seconds, int style) {
+  CTimedMsgDlg dlg(AfxGetMainWnd());
+  dlg.SetText(text);
+  dlg.SetSeconds(seconds);
+  dlg.SetStyle(style);
+  return dlg.DoModal() == IDOK ? IDOK : IDCANCEL;
+}
+
+INT_PTR CGameApp::RunSettingsDialog(CWnd* pParent) {
+  CGameSetDlg dlg(pParent);
+  dlg.SortFlag = Settings.SortFlag;
+  dlg.Silence = Settings.Silence;
+  dlg.SilenceForPass = Settings.SilenceForPass;
+  dlg.RejectKanPaiAsk = Settings.RejectKanPaiAsk;
+  INT_PTR result = dlg.DoModal();
+  if (result == IDOK) {
+    Settings.SortFlag = dlg.SortFlag;
+    Settings.Silence = dlg.Silence;
+    Settings.SilenceForPass = dlg.SilenceForPass;
+    Settings.RejectKanPaiAsk = dlg.RejectKanPaiAsk;
+  }
+  return result;
+}

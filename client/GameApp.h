@@ -1,0 +1,126 @@
+// CGameApp: the client's application object. It owns the launch parameters, the
+// settings, the table's records and the pending notice downloads, and offers its
+// windows the notice thread's helpers, the game sounds, the portraits, the
+// folders, the timed message box and the settings dialog.
+#pragma once
+
+#include <afxwin.h>
+#include <afxcmn.h>
+#include <afxtempl.h>
+
+#include <cstdint>
+
+#include "client/GameRecords.h"
+#include "client/GameSettings.h"
+#include "client/LaunchParams.h"
+
+struct NoticeDownload;
+class CCommThread;
+
+class CGameApp : public CWinApp {
+public:
+  CGameApp();
+  ~CGameApp() override;
+
+  // The one application object of the process, or null.
+  static CGameApp* Get() { return s_pApp; }
+
+  // ---- records and flags ----
+  CList<NoticeDownload*, NoticeDownload*> NoticeDownloads;  // main thread only
+  CImageList PortraitsLarge;  // 32 x 32, entry i the portrait of chair i
+  CImageList PortraitsSmall;  // 16 x 16
+  int SmallScreen;            // the screen is at most 800 pixels wide
+  CString ExeFolder;          // with its trailing backslash
+  CString GameIniPath;
+  int32_t UpdateVersion;
+  int32_t ProgramTooOld;
+  int EnteredRunningGame;
+  int LostWhileSeated;
+  int RelaunchPending;
+  GameSettings Settings;
+  PlayerInfo Players[kSeatCount];
+  PlayerInfo LookOns[kLookOnSlots];
+  TableSnapshot Snapshot;
+  RoomInfo Room;
+  struct TableBlock TableBlock;
+  LaunchParams Launch;
+
+  // ---- launch parameters, folders and settings ----
+  // Fills Launch from the command line; with fewer than 9 fields offers to start
+  // the lobby and gives FALSE.
+  BOOL ParseLaunchParams();
+  // Starts "Roomdeck.exe" in the lobby's folder; nothing without a lobby folder.
+  void StartLobby();
+  void InitPaths();
+  void ReadSettings();
+  void WriteSettings();
+
+  // ---- the notice thread ----
+  // Starts it and waits (bounded) until its notice exists. FALSE when it could
+  // not be started.
+  BOOL StartCommThread();
+  // Asks it to end, waits up to 1000 ms, then terminates it. Safe to call twice.
+  void StopCommThread();
+  BOOL HasCommThread() const { return m_nCommThreadId != 0; }
+  DWORD GetCommThreadId() const { return m_nCommThreadId; }
+  // The notice's window (where the lobby sends sign answers), or NULL.
+  HWND GetNoticeWindow() const { return m_hNoticeWnd; }
+  // show nonzero: the text (at most 259 bytes) stays shown; 0: hides the notice.
+  void ShowNotice(LPCTSTR text, BOOL show);
+  // The whole text, hidden again after seconds (0 or less: it stays).
+  void ShowNoticeFor(LPCTSTR text, int seconds);
+  // Changes the text (at most 259 bytes); visibility and count unchanged.
+  void SetNoticeText(LPCTSTR text);
+
+  // ---- sounds ----
+  // Plays a game sound resource under the silence settings; flags add SND_ASYNC,
+  // SND_LOOP as the caller needs.
+  void PlayGameSound(UINT soundId, UINT flags);
+
+  // ---- notice downloads ----
+  // Starts a download of the room's notice file, posted back to hWnd as
+  // WM_NOTICE_DOWNLOADED. FALSE when none was started (no notice host, too many
+  // pending, no thread).
+  BOOL QueueNoticeDownload(HWND hWnd);
+  // Unlinks a record and frees it (a worker that still runs frees it itself); a
+  // record not in the list is left alone.
+  void RemoveNoticeDownload(NoticeDownload* record);
+  // At exit: asks every worker to stop, waits at most maxWaitMs for them, and
+  // lets go of every record.
+  void RemoveAllNoticeDownloads(DWORD maxWaitMs = kNoticeExitWaitMs);
+  // The frame's WM_NOTICE_DOWNLOADED: takes the record back from the list, reads
+  // and deletes its local file. TRUE with the notice's text when the download was
+  // a notice; FALSE for a failed download or a record that is not ours.
+  BOOL TakeDownloadedNotice(WPARAM wParam, CString* text);
+  int GetPendingDownloadCount() const { return NoticeDownloads.GetCount(); }
+
+  static const DWORD kNoticeExitWaitMs = 1500;
+  static const int kMaxPendingDownloads = 8;
+
+  // ---- portraits ----
+  void BuildPortraitLists();
+
+  // ---- folders (each with a trailing backslash, or empty when unknown) ----
+  CString GetExeFolder() const;
+  CString GetLobbyExePath() const;  // a file: no trailing backslash
+  CString GetLobbyFolder() const;
+  CString GetPortraitFolder() const;
+  // "temp\" in the executable's folder, made when missing.
+  CString GetTempFolder() const;
+
+  // ---- dialogs ----
+  // A modal box with a countdown; IDOK or IDCANCEL (also when the time runs out).
+  int TimedMessageBox(LPCTSTR text, int seconds, int style);
+  // The settings dialog over the four settings; on IDOK they are taken over.
+  INT_PTR RunSettingsDialog(CWnd* pParent);
+
+private:
+  static CGameApp* s_pApp;
+  CCommThread* m_pCommThread;  // valid while the thread runs
+  HANDLE m_hCommThread;        // a handle of our own to it
+  DWORD m_nCommThreadId;
+  HWND m_hNoticeWnd;
+  uint32_t m_nDownloadSequence;
+
+  BOOL PostToCommThread(UINT message, WPARAM wParam, LPARAM lParam);
+};

@@ -1,0 +1,82 @@
+#include "client/NoticeFile.h"
+
+#include <cstring>
+
+#include "net/TextUtil.h"
+
+const char kNoticeTag[] = "<notify>";
+
+char* NewNoticeBlock(const char* text) {
+  char* block = new char[kNoticeBlockSize];
+  CopyGbkText(block, kNoticeBlockSize, text != nullptr ? text : "", kNoticeBlockSize - 1);
+  return block;
+}
+
+char* NewWholeNoticeText(const char* text) {
+  if (text == nullptr) text = "";
+  size_t length = strlen(text);
+  char* block = new char[length + 2];
+  memcpy(block, text, length);
+  block[length] = 0;
+  block[length + 1] = 0;
+  return block;
+}
+
+BOOL HasNoticeTag(const char* text, size_t size) {
+  if (text == nullptr || size < kNoticeTagLength) return FALSE;
+  for (size_t i = 0; i < kNoticeTagLength; ++i) {
+    char c = text[i];
+    if (c >= 'A' && c <= 'Z') c = (char)(c - 'A' + 'a');
+    if (c != kNoticeTag[i]) return FALSE;
+  }
+  return TRUE;
+}
+
+CNoticeAccumulator::CNoticeAccumulator() : m_state(COLLECTING) {}
+
+BOOL CNoticeAccumulator::Append(const void* data, size_t size) {
+  if (m_state != COLLECTING) return FALSE;
+  if (size == 0) return TRUE;
+  if (data == nullptr || size > kMaxNoticeBytes - GetSize()) {
+    m_state = REFUSED_SIZE;
+    m_bytes.clear();
+    return FALSE;
+  }
+  size_t before = GetSize();
+  m_bytes.append(static_cast<const char*>(data), size);
+  if (before < kNoticeTagLength && GetSize() >= kNoticeTagLength && !HasNoticeTag(m_bytes.data(), GetSize())) {
+    m_state = REFUSED_TAG;
+    m_bytes.clear();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CNoticeAccumulator::Finish() {
+  if (m_state != COLLECTING) return FALSE;
+  if (!HasNoticeTag(m_bytes.data(), GetSize())) {
+    m_state = REFUSED_TAG;
+    m_bytes.clear();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+UINT NoticeTimerPeriodMs(int32_t seconds) {
+  const int32_t kDay = 24 * 60 * 60;
+  if (seconds <= 0) return 0;
+  if (seconds > kDay) seconds = kDay;
+  return (UINT)seconds * 1000u;
+}
+
+CString MakeNoticeLocalName(LPCTSTR tempFolder, int32_t noticeNo, int32_t gameId, uint32_t sequence) {
+  CString name;
+  name.Format("%s%d_%d_%u.txt", tempFolder != nullptr ? tempFolder : "", noticeNo, gameId, sequence);
+  return name;
+}
+
+CString MakeNoticePath(int32_t gameId) {
+  CString path;
+  path.Format("/notify/game/%d.txt", gameId);
+  return path;
+}

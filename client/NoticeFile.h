@@ -1,0 +1,64 @@
+// The pieces of the status notice and of notice files that need no window: the
+// text blocks posted to the notice thread, the check of a downloaded notice, and
+// the period of the download timer.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "platform/afx/CString.h"
+#include "platform/afx/WinTypes.h"
+
+// The notice's fixed text block: at most 259 bytes, cut at a GBK character
+// boundary, and a terminator.
+const size_t kNoticeBlockSize = 260;
+
+// A new[] block of kNoticeBlockSize bytes holding text cut as above (null text:
+// empty). The receiver frees it with delete[].
+char* NewNoticeBlock(const char* text);
+// A new[] copy of the whole text in a block of its length plus 2 bytes.
+char* NewWholeNoticeText(const char* text);
+
+// Notice files begin with this tag, compared without regard to case.
+extern const char kNoticeTag[];
+const size_t kNoticeTagLength = 8;
+// A notice file is shown in the chat whole; anything longer is refused rather
+// than read without end.
+const size_t kMaxNoticeBytes = 64 * 1024;
+
+// Collects a download piece by piece. The tag is judged once 8 bytes have come
+// (however the pieces fall) or at the end; a download that is refused stays
+// refused, and nothing past the limit is kept.
+class CNoticeAccumulator {
+public:
+  enum State { COLLECTING, REFUSED_TAG, REFUSED_SIZE };
+
+  CNoticeAccumulator();
+  // FALSE once the download is refused: the caller stops reading.
+  BOOL Append(const void* data, size_t size);
+  // At the end of the download: TRUE when it is a notice (tag present, within
+  // the limit).
+  BOOL Finish();
+
+  State GetState() const { return m_state; }
+  // The bytes collected (all of them once Finish accepted the download).
+  const std::string& GetBytes() const { return m_bytes; }
+  size_t GetSize() const { return m_bytes.size(); }
+
+private:
+  std::string m_bytes;
+  State m_state;
+};
+
+// TRUE when text (at least 8 bytes) begins with the tag.
+BOOL HasNoticeTag(const char* text, size_t size);
+
+// The download timer's period in milliseconds for a period in seconds from the
+// room's record: 0 (no timer) for 0 or less; at most a day.
+UINT NoticeTimerPeriodMs(int32_t seconds);
+
+// "<folder><notice no>_<game id>_<sequence>.txt": one local file per download.
+CString MakeNoticeLocalName(LPCTSTR tempFolder, int32_t noticeNo, int32_t gameId, uint32_t sequence);
+// "/notify/game/<game id>.txt".
+CString MakeNoticePath(int32_t gameId);

@@ -1,0 +1,18 @@
+# The application object and its services, the notice thread with its dialog, the
+# settings dialog and the timed message box. The notice texts and files, the
+# sound rule and the timed box's styles are portable.
+list(APPEND CLIENT_PORTABLE_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/NoticeFile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/GameSounds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panes/TimedMsgStyle.cpp
+)
+list(APPEND CLIENT_WINDOWS_SOURCES
+  ${CMAKE_CURRENT_LIST_DIR}/GameApp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CommThread.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoticeDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NetMessageRelay.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/NoticeDownload.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panes/TimedMsgDlg.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/panes/GameSetDlg.cpp
+)
+

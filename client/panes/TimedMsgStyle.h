@@ -1,0 +1,14 @@
+// What a timed message box's style shows: the system icon and whether Cancel and
+// the close box may end it.
+#pragma once
+
+#include "platform/afx/WinTypes.h"
+
+struct TimedMsgLook {
+  UINT SystemIcon;      // IDI_ASTERISK... as a number; 0 for none
+  BOOL CancelEnabled;
+};
+
+// 0 information (Cancel off), 1 question (Cancel on), 16 stop (off),
+// 48 exclamation (off); any other style: no icon, Cancel on.
+TimedMsgLook GetTimedMsgLook(int style);

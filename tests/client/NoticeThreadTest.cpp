@@ -1,0 +1,183 @@
+// The notice thread: showing, changing and hiding the notice on time, and the
+// relay of server messages to the frame, freeing what cannot be delivered.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "AppWinTestSupport.h"
+#include "client/CommThread.h"
+#include "client/DialogIds.h"
+#include "client/NetMessageRelay.h"
+#include "client/NoticeDlg.h"
+#include "net/MsgConnection.h"
+#include "net/NetMessage.h"
+
+namespace {
+
+class NoticeThreadTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(theApp.StartCommThread()); }
+  static void TearDownTestSuite() { theApp.StopCommThread(); }
+
+  void SetUp() override {
+    notice = theApp.GetNoticeWindow();
+    ASSERT_NE((HWND)NULL, notice);
+    theApp.ShowNotice("", FALSE);
+    ASSERT_TRUE(WaitUntil([this] { return !::IsWindowVisible(notice); }));
+  }
+
+  CString Text() const { return WindowText(::GetDlgItem(notice, IDC_NOTICE_TEXT)); }
+  bool Visible() const { return ::IsWindowVisible(notice) != FALSE; }
+  bool ShowsText(const char* text) const { return Visible() && Text() == text; }
+  // What the hide timer does when it fires.
+  void FireHideTimer() { ::SendMessage(notice, WM_TIMER, CNoticeDlg::kHideTimer, 0); }
+
+  HWND notice = NULL;
+};
+
+TEST_F(NoticeThreadTest, TheNoticeWindowIsTheTemplatesWithItsBar) {
+  EXPECT_NE((HWND)NULL, ::GetDlgItem(notice, IDC_NOTICE_BAR));
+  EXPECT_FALSE(::IsWindowEnabled(notice)) << "it never takes input";
+  EXPECT_TRUE(::GetWindowLong(notice, GWL_EXSTYLE) & WS_EX_TOPMOST);
+  EXPECT_TRUE(::GetWindowLong(notice, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+  EXPECT_NE(::GetCurrentThreadId(), ::GetWindowThreadProcessId(notice, NULL));
+}
+
+TEST_F(NoticeThreadTest, ShownForSomeSecondsItHidesByItself) {
+  theApp.ShowNoticeFor("one second", 1);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("one second"); }));
+  EXPECT_TRUE(WaitUntil([this] { return !Visible(); }, 4000));
+}
+
+TEST_F(NoticeThreadTest, TheHideTimerHidesIt) {
+  theApp.ShowNoticeFor("three seconds", 3);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("three seconds"); }));
+  FireHideTimer();
+  EXPECT_FALSE(Visible());
+}
+
+TEST_F(NoticeThreadTest, AShowWithoutSecondsDuringARunningCountIsHiddenWhenItEnds) {
+  theApp.ShowNoticeFor("first", 30);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("first"); }));
+  theApp.ShowNotice("second", TRUE);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("second"); }));
+  FireHideTimer();
+  EXPECT_FALSE(Visible());
+
+  // With no count running the same show stays up.
+  theApp.ShowNotice("stays", TRUE);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("stays"); }));
+  FireHideTimer();
+  EXPECT_TRUE(Visible());
+  theApp.ShowNotice(NULL, FALSE);
+  EXPECT_TRUE(WaitUntil([this] { return !Visible(); }));
+}
+
+TEST_F(NoticeThreadTest, ChangingTheTextKeepsVisibilityAndShowsAtMost259Bytes) {
+  theApp.ShowNotice("before", TRUE);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("before"); }));
+  std::string text(300, 'n');
+  theApp.SetNoticeText(text.c_str());
+  EXPECT_TRUE(WaitUntil([this] { return ShowsText(std::string(259, 'n').c_str()); }));
+
+  theApp.ShowNotice("", FALSE);
+  ASSERT_TRUE(WaitUntil([this] { return !Visible(); }));
+  theApp.SetNoticeText("while hidden");
+  EXPECT_TRUE(WaitUntil([this] { return Text() == "while hidden"; }));
+  EXPECT_FALSE(Visible());
+}
+
+// A stand-in for the main frame: takes relayed messages and frees them.
+class CRelayFrame : public CWnd {
+public:
+  WPARAM gotHeader = 0;
+  LPARAM gotMessage = 0;
+  int received = 0;
+
+protected:
+  afx_msg LRESULT OnNetMessage(WPARAM wParam, LPARAM lParam) {
+    gotHeader = wParam;
+    gotMessage = lParam;
+    ++received;
+    FreeNetMessageRecords(wParam, lParam);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CRelayFrame, CWnd)
+  ON_MESSAGE(WM_NET_MESSAGE, OnNetMessage)
+END_MESSAGE_MAP()
+
+struct PushedMessage {
+  DeliveryHeader* header;
+  NetMessage* message;
+  BYTE* data;
+};
+
+PushedMessage NewPushedMessage(int32_t id) {
+  PushedMessage m;
+  m.header = new DeliveryHeader();
+  m.message = new NetMessage();
+  m.message->header[1] = id;
+  m.message->length = 4;
+  m.message->data = m.data = new BYTE[4]{1, 2, 3, 4};
+  return m;
+}
+
+void Watch(const PushedMessage& m) {
+  WatchDelete(m.header);
+  WatchDelete(m.message);
+  WatchDelete(m.data);
+}
+
+bool AllFreed(const PushedMessage& m) { return WasFreed(m.header) && WasFreed(m.message) && WasFreed(m.data); }
+
+TEST_F(NoticeThreadTest, ServerMessagesReachTheFrameUnchangedAndAreFreedOnceItIsGone) {
+  ClearDeleteWatch();
+  CRelayFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  SetNetMessageTarget(frame.m_hWnd);
+
+  PushedMessage first = NewPushedMessage(101002);
+  ASSERT_TRUE(::PostThreadMessage(theApp.GetCommThreadId(), WM_NET_MESSAGE, (WPARAM)first.header,
+                                  (LPARAM)first.message));
+  ASSERT_TRUE(WaitUntil([&] { return frame.received == 1; }));
+  EXPECT_EQ((WPARAM)first.header, frame.gotHeader);
+  EXPECT_EQ((LPARAM)first.message, frame.gotMessage);
+
+  // Relayed but not yet handled when the frame goes: freed as the target is cleared.
+  PushedMessage queued = NewPushedMessage(101003);
+  Watch(queued);
+  ASSERT_TRUE(frame.PostMessage(WM_NET_MESSAGE, (WPARAM)queued.header, (LPARAM)queued.message));
+  ClearNetMessageTarget(frame.m_hWnd);
+  EXPECT_TRUE(AllFreed(queued));
+  frame.DestroyWindow();
+
+  // After the frame: the notice thread frees what it cannot deliver.
+  PushedMessage late = NewPushedMessage(101004);
+  Watch(late);
+  ASSERT_TRUE(::PostThreadMessage(theApp.GetCommThreadId(), WM_NET_MESSAGE, (WPARAM)late.header,
+                                  (LPARAM)late.message));
+  EXPECT_TRUE(WaitUntil([&] { return AllFreed(late); }));
+  EXPECT_EQ(1, frame.received);
+  EXPECT_EQ((HWND)NULL, GetNetMessageTarget());
+  ClearDeleteWatch();
+}
+
+TEST(NoticeThreadLife, StoppingTwiceIsHarmlessAndHelpersWithoutAThreadPostNothing) {
+  CGameApp& app = theApp;
+  ASSERT_TRUE(app.StartCommThread());
+  app.StopCommThread();
+  EXPECT_FALSE(app.HasCommThread());
+  EXPECT_EQ((HWND)NULL, app.GetNoticeWindow());
+  app.StopCommThread();
+  app.ShowNotice("nobody", TRUE);
+  app.ShowNoticeFor("nobody", 3);
+  app.SetNoticeText("nobody");
+  ASSERT_TRUE(app.StartCommThread()) << "a new thread after the old one ended";
+  EXPECT_NE((HWND)NULL, app.GetNoticeWindow());
+  app.StopCommThread();
+}
+
+}  // namespace
