@@ -2,8 +2,6 @@
 // thread and driven from a helper thread.
 #include <gtest/gtest.h>
 
-#include <atomic>
-
 #include "AppWinTestSupport.h"
 #include "client/DialogIds.h"
 
@@ -33,7 +31,6 @@ protected:
 };
 
 TEST_F(TimedBoxTest, CountsDownAndEndsAsCancelWhenTheTimeRunsOut) {
-  std::atomic<bool> ok(true);
   CString title, shown[3];
   bool openBeforeLast = false;
   CDialogDriver driver([&](HWND hDlg) {
