@@ -184,7 +184,16 @@ bool CProxyHandshake::Start(std::vector<BYTE>& out) {
 
 int CProxyHandshake::Wanted() const {
   if (m_done || m_stage == 0) return 0;
-  if (m_kind == PROXY_HTTP11) return 1;
+  if (m_kind == PROXY_HTTP11) {
+    // The reply ends at its blank line. However its last bytes read, the "\r\n\r\n"
+    // cannot close sooner than after 4 - k more bytes, k being how much of it the
+    // reply already ends with; asking for that many never reads past the end.
+    static const char kEnd[] = "\r\n\r\n";
+    size_t n = m_httpReply.size();
+    for (size_t k = 3; k > 0; --k)
+      if (n >= k && m_httpReply.compare(n - k, k, kEnd, k) == 0) return int(4 - k);
+    return 4;
+  }
   int need = m_expected - int(m_reply.size());
   return need > 0 ? need : 0;
 }
@@ -195,7 +204,11 @@ CProxyHandshake::Step CProxyHandshake::Feed(const BYTE* bytes, int n, std::vecto
   out.clear();
   if (m_done || m_stage == 0) return Fail(PROXYERR_REFUSED);
   if (n <= 0 || n > Wanted()) return Fail(PROXYERR_REFUSED);
-  if (m_kind == PROXY_HTTP11) return FeedHttp(bytes[0]);
+  if (m_kind == PROXY_HTTP11) {
+    Step step = HS_CONTINUE;
+    for (int i = 0; i < n && step == HS_CONTINUE; ++i) step = FeedHttp(bytes[i]);
+    return step;
+  }
   m_reply.insert(m_reply.end(), bytes, bytes + n);
   if (m_kind == PROXY_SOCKS5) return FeedSocks5(out);
   return FeedSocks4(out);
@@ -314,8 +327,8 @@ CProxyHandshake::Step CProxyHandshake::FeedHttp(BYTE c) {
   static const char kPrefix[] = "HTTP/";
   size_t n = m_httpReply.size();
   if (n <= 5 && m_httpReply[n - 1] != kPrefix[n - 1]) return Fail(PROXYERR_REFUSED);
-  size_t lineEnd = m_httpReply.find("\r\n");
-  if (lineEnd != std::string::npos) {
+  size_t lineEnd = c == '\n' ? m_httpReply.find("\r\n") : std::string::npos;
+  if (lineEnd != std::string::npos && lineEnd + 2 == n) {  // the status line just ended: it must say 2xx
     size_t blank = m_httpReply.find(' ');
     if (blank == std::string::npos || blank > lineEnd || blank + 1 >= lineEnd ||
         m_httpReply[blank + 1] != '2')
