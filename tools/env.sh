@@ -26,6 +26,13 @@ ensure_prefix() {
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w || true
   fi
+  # Wine draws its own window frames: with no window manager on the display, managed
+  # windows would make every hide wait for an answer that never comes.
+  if [ ! -f "$WINEPREFIX/.unmanaged" ]; then
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    wineserver -w || true
+    touch "$WINEPREFIX/.unmanaged"
+  fi
 }
 # Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.
 start_display() {
