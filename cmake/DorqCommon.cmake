@@ -31,3 +31,20 @@ function(dorq_library name)
   add_library(${name} STATIC ${CMAKE_BINARY_DIR}/dorq_empty.cpp)
   dorq_warnings(${name})
 endfunction()
+
+# A library whose folder is split into areas: every *.cmake fragment of the folder
+# appends its sources to <prefix>_PORTABLE_SOURCES (built natively too) or to
+# <prefix>_WINDOWS_SOURCES, so that areas never edit one shared list.
+macro(dorq_area_library name prefix)
+  dorq_library(${name})
+  set(${prefix}_PORTABLE_SOURCES "")
+  set(${prefix}_WINDOWS_SOURCES "")
+  file(GLOB _dorq_fragments CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cmake)
+  foreach(_dorq_fragment ${_dorq_fragments})
+    include(${_dorq_fragment})
+  endforeach()
+  target_sources(${name} PRIVATE ${${prefix}_PORTABLE_SOURCES})
+  if(NOT DORQ_NATIVE)
+    target_sources(${name} PRIVATE ${${prefix}_WINDOWS_SOURCES})
+  endif()
+endmacro()
