@@ -12,8 +12,6 @@ CGameSetDlg::~CGameSetDlg() {}
 
 BOOL CGameSetDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Over the owner (or the screen), as a message box would be.
-  CenterWindow();
   // A value other than 0 or 1 from the file is a plain "on".
   CheckDlgButton(IDC_REJECT_LOOK, RejectKanPaiAsk != 0 ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_SILENCE, Silence != 0 ? BST_CHECKED : BST_UNCHECKED);

@@ -17,8 +17,6 @@ CTimedMsgDlg::~CTimedMsgDlg() {}
 
 BOOL CTimedMsgDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  // Over the owner (or the screen), as a message box would be.
-  CenterWindow();
   CGameApp* pApp = CGameApp::Get();
   if (pApp != nullptr) {
     CString title = FieldText(pApp->Launch.WindowTitle, sizeof(pApp->Launch.WindowTitle));

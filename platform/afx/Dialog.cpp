@@ -129,7 +129,22 @@ void CDialog::EndDialog(int nResult) {
   if (m_hWnd != NULL) ::EndDialog(m_hWnd, nResult);
 }
 
-LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) { return OnInitDialog(); }
+LRESULT CDialog::HandleInitDialog(WPARAM, LPARAM) {
+  RECT before = {0, 0, 0, 0};
+  if (m_hWnd != NULL) ::GetWindowRect(m_hWnd, &before);
+  BOOL wasVisible = m_hWnd != NULL && ::IsWindowVisible(m_hWnd);
+  LRESULT result = OnInitDialog();
+  // A modal dialog comes up over its owner (over the screen without one), like a
+  // message box, unless it placed itself: it moved during its set-up, it is a
+  // child, it was already shown, or its template gives screen coordinates.
+  if (m_bModal && m_hWnd != NULL && ::IsWindow(m_hWnd) && !wasVisible) {
+    DWORD style = GetStyle();
+    RECT after;
+    ::GetWindowRect(m_hWnd, &after);
+    if (!(style & WS_CHILD) && !(style & DS_ABSALIGN) && ::EqualRect(&before, &after)) CenterWindow();
+  }
+  return result;
+}
 
 BOOL CDialog::OnInitDialog() {
   UpdateData(FALSE);

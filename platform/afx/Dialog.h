@@ -29,7 +29,9 @@ public:
   void EndDialog(int nResult);
 
   // Runs the data exchange into the controls (UpdateData(FALSE)); TRUE lets the
-  // system give the focus to the first control.
+  // system give the focus to the first control. Afterwards a modal dialog that did
+  // not move itself (and whose template is not DS_ABSALIGN) is centred on its
+  // owner, or on the work area without a visible owner.
   virtual BOOL OnInitDialog();
   virtual void OnSetFont(CFont* pFont) {}
 

@@ -1,5 +1,6 @@
 // CDialog: data exchange, binding through DDX_Control, the modal loop that keeps the
-// rest of the thread running, modeless dialogs and their keyboard handling.
+// rest of the thread running, where a modal dialog comes up, modeless dialogs and
+// their keyboard handling.
 #include <gtest/gtest.h>
 
 #include "WndTestApp.h"
@@ -175,4 +176,115 @@ TEST_F(DialogTest, ModelessDialogWithoutParentIsOwnedByTheMainWindow) {
   EXPECT_EQ(dlg.m_nCancel, 1);
   EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
   dlg.DestroyWindow();
+}
+
+namespace {
+
+#define WM_TEST_PLACED (WM_USER + 31)
+
+// A modal dialog that notes where it was made and where it came up, and may move
+// itself during its set-up.
+class CPlacementDialog : public CDialog {
+public:
+  explicit CPlacementDialog(CWnd* pParent) : CDialog(IDD_TEST_MODAL, pParent) {}
+  bool m_bMove = false;
+  POINT m_moveTo = {0, 0};
+  RECT m_atInit = {0, 0, 0, 0};
+  RECT m_shown = {0, 0, 0, 0};
+
+protected:
+  BOOL OnInitDialog() override {
+    CDialog::OnInitDialog();
+    GetWindowRect(&m_atInit);
+    if (m_bMove) SetWindowPos(NULL, m_moveTo.x, m_moveTo.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PostMessage(WM_TEST_PLACED);
+    return TRUE;
+  }
+  afx_msg LRESULT OnPlaced(WPARAM, LPARAM) {
+    GetWindowRect(&m_shown);
+    EndDialog(IDOK);
+    return 0;
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CPlacementDialog, CDialog)
+  ON_MESSAGE(WM_TEST_PLACED, OnPlaced)
+END_MESSAGE_MAP()
+
+POINT CentreOf(const RECT& r) { return {(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+// The dialog's centre lies on the area's (within rounding).
+void ExpectCentredOn(const RECT& dialog, const RECT& area) {
+  POINT d = CentreOf(dialog), a = CentreOf(area);
+  EXPECT_NEAR(d.x, a.x, 1) << "dialog " << dialog.left << "," << dialog.top;
+  EXPECT_NEAR(d.y, a.y, 1) << "dialog " << dialog.left << "," << dialog.top;
+}
+
+RECT WorkArea() {
+  RECT r;
+  ::SystemParametersInfo(SPI_GETWORKAREA, 0, &r, 0);
+  return r;
+}
+
+}  // namespace
+
+TEST_F(DialogTest, AModalDialogComesUpCentredOnItsOwnerOrTheScreen) {
+  // An owner well away from the screen's centre.
+  m_owner.SetWindowPos(NULL, 20, 30, 420, 320, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_owner.ShowWindow(SW_SHOWNOACTIVATE);
+  RECT owner;
+  m_owner.GetWindowRect(&owner);
+  {
+    CPlacementDialog dlg(&m_owner);
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    ExpectCentredOn(dlg.m_shown, owner);
+    EXPECT_EQ(dlg.m_atInit.right - dlg.m_atInit.left, dlg.m_shown.right - dlg.m_shown.left) << "size kept";
+  }
+  {
+    SCOPED_TRACE("an owner that is not shown: the work area");
+    m_owner.ShowWindow(SW_HIDE);
+    CPlacementDialog dlg(&m_owner);
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    ExpectCentredOn(dlg.m_shown, WorkArea());
+  }
+  {
+    SCOPED_TRACE("no owner at all: the work area");
+    CPlacementDialog dlg(nullptr);
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    ExpectCentredOn(dlg.m_shown, WorkArea());
+  }
+}
+
+TEST_F(DialogTest, AModalDialogThatPlacesItselfIsLeftWhereItIs) {
+  m_owner.SetWindowPos(NULL, 300, 200, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+  m_owner.ShowWindow(SW_SHOWNOACTIVATE);
+  {
+    SCOPED_TRACE("moved during its set-up");
+    CPlacementDialog dlg(&m_owner);
+    dlg.m_bMove = true;
+    dlg.m_moveTo = {7, 9};
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_EQ(7, dlg.m_shown.left);
+    EXPECT_EQ(9, dlg.m_shown.top);
+  }
+  {
+    SCOPED_TRACE("a template in screen coordinates");
+    // A caption-only template with DS_ABSALIGN at (0, 0): menu, class and title
+    // words follow the header.
+    struct {
+      DLGTEMPLATE header;
+      WORD menu, windowClass, title;
+      WORD pad;
+    } tmpl = {};
+    tmpl.header.style = DS_ABSALIGN | DS_MODALFRAME | WS_POPUP | WS_CAPTION;
+    tmpl.header.cx = 120;
+    tmpl.header.cy = 50;
+    CPlacementDialog dlg(&m_owner);
+    ASSERT_TRUE(dlg.InitModalIndirect(&tmpl.header, &m_owner));
+    ASSERT_EQ(IDOK, dlg.DoModal());
+    EXPECT_TRUE(::EqualRect(&dlg.m_atInit, &dlg.m_shown))
+        << "made at " << dlg.m_atInit.left << "," << dlg.m_atInit.top << ", shown at " << dlg.m_shown.left << ","
+        << dlg.m_shown.top;
+  }
 }
