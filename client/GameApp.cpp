@@ -11,6 +11,7 @@
 #include "client/panes/GameSetDlg.h"
 #include "client/panes/TimedMsgDlg.h"
 #include "net/LobbyPaths.h"
+#include "net/MachineId.h"
 #include "net/NetUtil.h"
 #include "net/ResourceSound.h"
 #include "net/TextUtil.h"
@@ -26,12 +27,15 @@ const char kLobbyName[] = "Roomdeck";
 const DWORD kCommThreadStartWaitMs = 5000;
 const DWORD kCommThreadStopWaitMs = 1000;
 
+void ShowEnterNotice(LPCTSTR text, void* context) { static_cast<CGameApp*>(context)->ShowNotice(text, TRUE); }
+
 }  // namespace
 
 CGameApp::CGameApp()
     : SmallScreen(0), UpdateVersion(0), ProgramTooOld(0), EnteredRunningGame(0), LostWhileSeated(0),
-      RelaunchPending(0), m_pCommThread(nullptr), m_hCommThread(NULL), m_nCommThreadId(0), m_hNoticeWnd(NULL),
-      m_nDownloadSequence(0) {
+      RelaunchPending(0), SortFlag(Settings.SortFlag), Silence(Settings.Silence),
+      SilenceForPass(Settings.SilenceForPass), RejectKanPaiAsk(Settings.RejectKanPaiAsk), m_pCommThread(nullptr),
+      m_hCommThread(NULL), m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0), m_bHaveKeys(FALSE) {
   memset(&Settings, 0, sizeof(Settings));
   memset(Players, 0, sizeof(Players));
   memset(LookOns, 0, sizeof(LookOns));
@@ -39,12 +43,84 @@ CGameApp::CGameApp()
   memset(&Room, 0, sizeof(Room));
   memset(&TableBlock, 0, sizeof(TableBlock));
   ResetLaunchParams(&Launch);
+  ClearGameKeys(&m_keys);
   SmallScreen = ::GetSystemMetrics(SM_CXSCREEN) <= 800 ? 1 : 0;
+  // The records live as long as the application, so the connection may keep them.
+  GameConnectionRecords records;
+  records.Launch = &Launch;
+  records.Players = &Players;
+  records.LookOns = &LookOns;
+  records.Snapshot = &Snapshot;
+  records.EnteredRunningGame = &EnteredRunningGame;
+  Connection.SetRecords(records);
   s_pApp = this;
 }
 
 CGameApp::~CGameApp() {
+  // The network thread must be gone before the records it fills go.
+  Connection.Disconnect();
+  ClearGameKeys(&m_keys);
+  m_bHaveKeys = FALSE;
   if (s_pApp == this) s_pApp = nullptr;
+}
+
+// ---- the installation's keys ----
+
+BOOL CGameApp::LoadKeys(CString* error) { return LoadKeys(GameIniPath, error); }
+
+BOOL CGameApp::LoadKeys(LPCTSTR iniPath, CString* error) {
+  if (error != nullptr) error->Empty();
+  GameKeys keys;
+  KeyStatus status = LoadGameKeys(iniPath, &keys);  // wipes what it read
+  BOOL loaded = status == KEYS_OK && Connection.SetServerKey(keys.ServerKey);
+  if (loaded) {
+    memcpy(&m_keys, &keys, sizeof m_keys);
+  } else {
+    ClearGameKeys(&m_keys);
+    // The text says which setting to mend and where, never what it holds.
+    if (error != nullptr) *error = DescribeKeyStatus(status != KEYS_OK ? status : KEYS_SERVER_MALFORMED);
+  }
+  m_bHaveKeys = loaded;
+  ClearGameKeys(&keys);
+  return loaded;
+}
+
+// ---- requests ----
+
+void CGameApp::FillEnterRequest(EnterGameRequest* body) {
+  if (body == nullptr) return;
+  char machineId[kMachineIdSize] = {0};
+  GetMachineUniqueID(machineId);
+  machineId[kMachineIdSize - 1] = '\0';
+  const PlayerInfo* own = FindOwnRecord(Players, LookOns, Launch.UserId, Launch.ChairNo, Launch.LookOn);
+  BuildEnterGameRequest(Launch, Room, own, machineId, body);
+}
+
+BOOL CGameApp::EnterGame() {
+  EnterGameRequest body;
+  FillEnterRequest(&body);
+  return EnterGameWithNotice(Connection, body, ShowEnterNotice, this);
+}
+
+int CGameApp::QueryGameRunning() {
+  TableRequest body;
+  BuildGameRunning(Launch, &body);
+  CString error;
+  return Connection.QueryGameRunning(error, &body);
+}
+
+BOOL CGameApp::LeaveTable(int32_t kind, int32_t chair, int32_t userId) {
+  LeaveTableRequest body;
+  BuildLeaveTable(Launch, kind, chair, userId, &body);
+  CString error;
+  return Connection.LeaveTable(error, &body);
+}
+
+BOOL CGameApp::RefreshTableSnapshot() {
+  GetTableRequest body;
+  BuildGetTable(Launch, &body);
+  CString error;
+  return Connection.GetTableSnapshot(error, &body);
 }
 
 // ---- launch parameters, folders and settings ----
@@ -136,6 +212,7 @@ BOOL CGameApp::StartCommThread() {
   m_pCommThread = pThread;
   m_hCommThread = hOwn;
   m_nCommThreadId = pThread->m_nThreadID;
+  Connection.SetNotifyThread(m_nCommThreadId);
   pThread->ResumeThread();
   // The queue exists already; waiting for the notice gives its window to the
   // sign requests. A thread that ends instead never touches the event again.
@@ -152,6 +229,7 @@ BOOL CGameApp::StartCommThread() {
     if (m_hCommThread != NULL) ::CloseHandle(m_hCommThread);
     m_hCommThread = NULL;
     m_nCommThreadId = 0;
+    Connection.SetNotifyThread(0);
     return FALSE;
   }
   return TRUE;
@@ -169,6 +247,8 @@ void CGameApp::StopCommThread() {
   m_pCommThread = nullptr;
   m_nCommThreadId = 0;
   m_hNoticeWnd = NULL;
+  // A later connect has nobody to push to.
+  Connection.SetNotifyThread(0);
 }
 
 BOOL CGameApp::PostToCommThread(UINT message, WPARAM wParam, LPARAM lParam) {

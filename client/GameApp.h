@@ -1,7 +1,8 @@
 // CGameApp: the client's application object. It owns the launch parameters, the
-// settings, the table's records and the pending notice downloads, and offers its
-// windows the notice thread's helpers, the game sounds, the portraits, the
-// folders, the timed message box and the settings dialog.
+// settings, the installation's keys, the game connection, the table's records and
+// the pending notice downloads, and offers its windows the request helpers, the
+// lookups over the table's records, the notice thread's helpers, the game sounds,
+// the portraits, the folders, the timed message box and the settings dialog.
 #pragma once
 
 #include <afxwin.h>
@@ -10,9 +11,13 @@
 
 #include <cstdint>
 
+#include "client/GameConnection.h"
+#include "client/GameKeys.h"
+#include "client/GameMessages.h"
 #include "client/GameRecords.h"
 #include "client/GameSettings.h"
 #include "client/LaunchParams.h"
+#include "client/TableRoster.h"
 
 struct NoticeDownload;
 class CCommThread;
@@ -34,10 +39,19 @@ public:
   CString GameIniPath;
   int32_t UpdateVersion;
   int32_t ProgramTooOld;
+  // The game server's connection. Its records are the application's own (wired
+  // in the constructor), pushed messages go to the notice thread while it runs,
+  // and its key comes from LoadKeys.
+  CGameConnection Connection;
   int EnteredRunningGame;
   int LostWhileSeated;
   int RelaunchPending;
   GameSettings Settings;
+  // The settings under the names the windows use (the same storage as Settings).
+  int32_t& SortFlag;
+  int32_t& Silence;
+  int32_t& SilenceForPass;
+  int32_t& RejectKanPaiAsk;
   PlayerInfo Players[kSeatCount];
   PlayerInfo LookOns[kLookOnSlots];
   TableSnapshot Snapshot;
@@ -55,9 +69,46 @@ public:
   void ReadSettings();
   void WriteSettings();
 
+  // ---- the installation's keys ----
+  // Reads section KEYS of GameIniPath (or of iniPath) and gives the server key to
+  // Connection. A missing or malformed server or lobby key gives FALSE with a
+  // start-up error in *error that names the setting, never its value; the keys
+  // held before are then wiped and the connection is left as it was.
+  BOOL LoadKeys(CString* error);
+  BOOL LoadKeys(LPCTSTR iniPath, CString* error);
+  BOOL HasKeys() const { return m_bHaveKeys; }
+  // The lobby's payload key; null until LoadKeys succeeded.
+  const BYTE* GetLobbyKey() const { return m_bHaveKeys ? m_keys.LobbyKey : nullptr; }
+  // The link allow list's key; null when the installation has none.
+  const BYTE* GetDomainKey() const { return m_bHaveKeys && m_keys.HasDomainKey ? m_keys.DomainKey : nullptr; }
+
+  // ---- requests (the error text is dropped in each) ----
+  // The enter body from Launch, Room, the user's own record and the machine id.
+  void FillEnterRequest(EnterGameRequest* body);
+  // The enter request; a watcher before the game's start and a refused enter get
+  // their notice, left up 2000 ms before the call returns. TRUE only for code 10.
+  BOOL EnterGame();
+  // Nonzero while the table's game runs; 0 also when the query failed.
+  int QueryGameRunning();
+  // kind 1: the user leaves; 0: he reports that the player of chair (userId) left.
+  BOOL LeaveTable(int32_t kind, int32_t chair, int32_t userId);
+  // The table snapshot afresh into Snapshot; TRUE for result code 10.
+  BOOL RefreshTableSnapshot();
+
+  // ---- lookups over the table's records (user id 0 never matches) ----
+  int32_t FindPlayerChair(int32_t userId) const { return ::FindPlayerChair(Players, userId); }
+  // -1 when the user is not listed.
+  int32_t FindLookOnIndex(int32_t userId) const { return ::FindLookOnIndex(LookOns, userId); }
+  BOOL IsLookOnUser(int32_t userId) const { return ::IsLookOnUser(Players, LookOns, userId); }
+  int32_t IsUnwelcomeUser(int32_t userId) const { return ::IsUnwelcomeUser(Players, LookOns, userId); }
+  CString GetChairDisplayName(int32_t chair) const { return ::GetChairDisplayName(Players, chair); }
+  CString GetUserDisplayName(int32_t userId) const { return ::GetUserDisplayName(Players, LookOns, userId); }
+  BOOL IsLeaveRefused() const { return ::IsLeaveRefused(Room); }
+  BOOL SkipsSeatCheck() const { return ::SkipsSeatCheck(Room); }
+
   // ---- the notice thread ----
-  // Starts it and waits (bounded) until its notice exists. FALSE when it could
-  // not be started.
+  // Starts it and waits (bounded) until its notice exists; the connection's pushed
+  // messages go to it from the next connect on. FALSE when it could not be started.
   BOOL StartCommThread();
   // Asks it to end, waits up to 1000 ms, then terminates it. Safe to call twice.
   void StopCommThread();
@@ -121,6 +172,8 @@ private:
   DWORD m_nCommThreadId;
   HWND m_hNoticeWnd;
   uint32_t m_nDownloadSequence;
+  GameKeys m_keys;
+  BOOL m_bHaveKeys;
 
   BOOL PostToCommThread(UINT message, WPARAM wParam, LPARAM lParam);
 };

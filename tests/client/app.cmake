@@ -23,3 +23,13 @@ if(NOT DORQ_NATIVE)
   set_tests_properties(client_app_win_test PROPERTIES FIXTURES_REQUIRED client_notice_http
     ENVIRONMENT "DORQ_NOTICE_HTTP=${CLIENT_NOTICE_HTTP_DIR}")
 endif()
+
+# The application's keys and request helpers on its game connection, against the
+# test peers.
+if(NOT DORQ_NATIVE)
+  dorq_peer_test(client_appconn_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/AppWinTestSupport.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/AppConnectionTest.cpp
+    LIBS dorq_client dorq_res dorq_testsupport dorq_ui dorq_net dorq_afx ws2_32)
+endif()
