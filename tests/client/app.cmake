@@ -6,13 +6,7 @@ dorq_gtest(client_app_test
   LIBS dorq_client dorq_net dorq_afx)
 
 if(NOT DORQ_NATIVE)
-  set(CLIENT_NOTICE_HTTP_DIR ${CMAKE_CURRENT_BINARY_DIR}/notice_http)
-  add_test(NAME client_notice_http_start
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/notice_http_fixture.sh start ${CLIENT_NOTICE_HTTP_DIR})
-  add_test(NAME client_notice_http_stop
-    COMMAND ${CMAKE_CURRENT_LIST_DIR}/notice_http_fixture.sh stop ${CLIENT_NOTICE_HTTP_DIR})
-  set_tests_properties(client_notice_http_start PROPERTIES FIXTURES_SETUP client_notice_http)
-  set_tests_properties(client_notice_http_stop PROPERTIES FIXTURES_CLEANUP client_notice_http)
+  dorq_http_fixture(client_notice_http ${CMAKE_CURRENT_LIST_DIR}/notice_pages.sh)
   dorq_gtest(client_app_win_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/AppWinTestSupport.cpp
@@ -20,8 +14,7 @@ if(NOT DORQ_NATIVE)
       ${CMAKE_CURRENT_LIST_DIR}/DialogsTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/NoticeDownloadTest.cpp
     LIBS dorq_client dorq_res dorq_ui dorq_net dorq_afx ws2_32)
-  set_tests_properties(client_app_win_test PROPERTIES FIXTURES_REQUIRED client_notice_http
-    ENVIRONMENT "DORQ_NOTICE_HTTP=${CLIENT_NOTICE_HTTP_DIR}")
+  dorq_http_fixture_use(client_app_win_test client_notice_http DORQ_NOTICE_HTTP)
 endif()
 
 # The application's keys and request helpers on its game connection, against the

@@ -1,18 +1,19 @@
 #!/bin/sh
-# Starts or stops the local web server of the download tests.
-#   http_fixture.sh start DIR   serves DIR on 127.0.0.1 (a port the system picks),
-#                               writes the port to DIR.port and the pid to DIR.pid
+# The local web server of the tests that download or navigate.
+#   http_fixture.sh start DIR PAGES   makes DIR, lets the script PAGES fill it
+#                                     (sh PAGES DIR), serves it on 127.0.0.1 at a
+#                                     port the system picks, and writes the port to
+#                                     DIR.port, the pid to DIR.pid and every request
+#                                     to DIR.log (so a test can tell what was fetched)
 #   http_fixture.sh stop DIR
 set -eu
 cmd=$1 dir=$2
 case $cmd in
 start)
+  pages=$3
   rm -rf "$dir" "$dir.port" "$dir.pid" "$dir.log"
   mkdir -p "$dir"
-  # A body of every byte value (zeros, CR LF) whose length is no multiple of the
-  # 1023-byte pieces the callers read, and a text of lines.
-  /usr/bin/python3 -c "import sys; sys.stdout.buffer.write(bytes((i * 7 + 3) % 256 for i in range(5000)))" >"$dir/body.bin"
-  printf '<notify>first line\r\nsecond line\r\n\r\nlast line without end' >"$dir/notice.txt"
+  sh "$pages" "$dir"
   /usr/bin/python3 -u -m http.server --bind 127.0.0.1 --directory "$dir" 0 </dev/null >"$dir.log" 2>&1 &
   echo $! >"$dir.pid"
   i=0
