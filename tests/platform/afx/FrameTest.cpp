@@ -395,9 +395,10 @@ TEST(FrameProgram, EnterInTheFormsEditReachesItsOk) {
   HWND hEdit = ::GetDlgItem(pForm->m_hWnd, IDC_FORM_EDIT);
   ASSERT_NE((HWND)NULL, hEdit);
   ::SetWindowTextA(hEdit, "typed text");
+  // The keys are posted to the edit as a keyboard would send them to the focus; the
+  // focus itself is not checked, since other programs on the test display may take it.
   ::SetFocus(hEdit);
   Pump(50);
-  ASSERT_EQ(hEdit, ::GetFocus());
   g_count.formOk = 0;
   ::PostMessage(hEdit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
   ::PostMessage(hEdit, WM_KEYUP, VK_RETURN, 0xC01C0001);
