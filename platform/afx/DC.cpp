@@ -27,7 +27,7 @@ DCMaps& Maps() {
 
 }  // namespace
 
-CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL) {}
+CDC::CDC() : m_hDC(NULL), m_hAttribDC(NULL), m_bPrinting(FALSE) {}
 
 CDC::~CDC() {
   if (m_hDC != NULL)

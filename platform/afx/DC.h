@@ -46,7 +46,9 @@ public:
   virtual int SaveDC();
   virtual BOOL RestoreDC(int nSavedDC);
   int GetDeviceCaps(int nIndex) const { return ::GetDeviceCaps(m_hAttribDC, nIndex); }
-  BOOL IsPrinting() const { return FALSE; }
+  // Set by whoever draws for a printer; the layer itself never prints.
+  BOOL m_bPrinting;
+  BOOL IsPrinting() const { return m_bPrinting; }
 
   // ---- objects ----
   // Each returns the object that was selected before (a temporary wrapper unless some

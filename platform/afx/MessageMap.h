@@ -273,3 +273,45 @@ protected: \
 // Sent once the pointer leaves a window that asked for it with TrackMouseEvent.
 #define ON_WM_MOUSELEAVE() AFX_MSG_ENTRY(WM_MOUSELEAVE, p->OnMouseLeave(); return TRUE;)
 #define ON_WM_MOUSEHOVER() AFX_MSG_ENTRY(WM_MOUSEHOVER, p->OnMouseHover((UINT)c.wParam, AFX_PT()); return TRUE;)
+#define ON_WM_MBUTTONDBLCLK() AFX_MOUSE_ENTRY(WM_MBUTTONDBLCLK, OnMButtonDblClk)
+
+// ---- menus ----
+// LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu): MAKELRESULT(item, MNC_xxx).
+#define ON_WM_MENUCHAR() \
+  AFX_MSG_ENTRY(WM_MENUCHAR, \
+      AFX_RESULT(p->OnMenuChar(LOWORD(c.wParam), HIWORD(c.wParam), CMenu::FromHandle((HMENU)c.lParam))); return TRUE;)
+#define ON_WM_MENUSELECT() \
+  AFX_MSG_ENTRY(WM_MENUSELECT, p->OnMenuSelect(LOWORD(c.wParam), HIWORD(c.wParam), (HMENU)c.lParam); return TRUE;)
+#define ON_WM_ENTERMENULOOP() AFX_MSG_ENTRY(WM_ENTERMENULOOP, p->OnEnterMenuLoop((BOOL)c.wParam); return TRUE;)
+#define ON_WM_EXITMENULOOP() AFX_MSG_ENTRY(WM_EXITMENULOOP, p->OnExitMenuLoop((BOOL)c.wParam); return TRUE;)
+#define ON_WM_ENTERIDLE() AFX_MSG_ENTRY(WM_ENTERIDLE, p->OnEnterIdle((UINT)c.wParam, AFX_WND(c.lParam)); return TRUE;)
+
+// ---- the non-client area ----
+#define ON_WM_NCCREATE() AFX_MSG_ENTRY(WM_NCCREATE, AFX_RESULT(p->OnNcCreate((LPCREATESTRUCT)c.lParam)); return TRUE;)
+// The answer of WM_NCCALCSIZE is the one the handler's Default() call gave.
+#define ON_WM_NCCALCSIZE() \
+  AFX_MSG_ENTRY(WM_NCCALCSIZE, p->OnNcCalcSize((BOOL)c.wParam, (NCCALCSIZE_PARAMS*)c.lParam); return TRUE;)
+#define ON_WM_NCACTIVATE() AFX_MSG_ENTRY(WM_NCACTIVATE, AFX_RESULT(p->OnNcActivate((BOOL)c.wParam)); return TRUE;)
+// The point of the non-client mouse messages is in screen coordinates, the hit-test
+// code (HTCAPTION...) comes first.
+#define AFX_NCMOUSE_ENTRY(msg, fn) AFX_MSG_ENTRY(msg, p->fn((UINT)c.wParam, AFX_PT()); return TRUE;)
+#define ON_WM_NCMOUSEMOVE() AFX_NCMOUSE_ENTRY(WM_NCMOUSEMOVE, OnNcMouseMove)
+#define ON_WM_NCLBUTTONDOWN() AFX_NCMOUSE_ENTRY(WM_NCLBUTTONDOWN, OnNcLButtonDown)
+#define ON_WM_NCLBUTTONUP() AFX_NCMOUSE_ENTRY(WM_NCLBUTTONUP, OnNcLButtonUp)
+#define ON_WM_NCLBUTTONDBLCLK() AFX_NCMOUSE_ENTRY(WM_NCLBUTTONDBLCLK, OnNcLButtonDblClk)
+#define ON_WM_NCRBUTTONDOWN() AFX_NCMOUSE_ENTRY(WM_NCRBUTTONDOWN, OnNcRButtonDown)
+#define ON_WM_NCRBUTTONUP() AFX_NCMOUSE_ENTRY(WM_NCRBUTTONUP, OnNcRButtonUp)
+
+// ---- windows among windows, the session, palettes ----
+#define ON_WM_PARENTNOTIFY() AFX_MSG_ENTRY(WM_PARENTNOTIFY, p->OnParentNotify((UINT)c.wParam, c.lParam); return TRUE;)
+#define ON_WM_CHILDACTIVATE() AFX_MSG_ENTRY(WM_CHILDACTIVATE, p->OnChildActivate(); return TRUE;)
+#define ON_WM_ENTERSIZEMOVE() AFX_MSG_ENTRY(WM_ENTERSIZEMOVE, p->OnEnterSizeMove(); return TRUE;)
+#define ON_WM_EXITSIZEMOVE() AFX_MSG_ENTRY(WM_EXITSIZEMOVE, p->OnExitSizeMove(); return TRUE;)
+#define ON_WM_STYLECHANGING() \
+  AFX_MSG_ENTRY(WM_STYLECHANGING, p->OnStyleChanging((int)c.wParam, (LPSTYLESTRUCT)c.lParam); return TRUE;)
+#define ON_WM_STYLECHANGED() \
+  AFX_MSG_ENTRY(WM_STYLECHANGED, p->OnStyleChanged((int)c.wParam, (LPSTYLESTRUCT)c.lParam); return TRUE;)
+#define ON_WM_QUERYENDSESSION() AFX_MSG_ENTRY(WM_QUERYENDSESSION, AFX_RESULT(p->OnQueryEndSession()); return TRUE;)
+#define ON_WM_ENDSESSION() AFX_MSG_ENTRY(WM_ENDSESSION, p->OnEndSession((BOOL)c.wParam); return TRUE;)
+#define ON_WM_QUERYNEWPALETTE() AFX_MSG_ENTRY(WM_QUERYNEWPALETTE, AFX_RESULT(p->OnQueryNewPalette()); return TRUE;)
+#define ON_WM_PALETTECHANGED() AFX_MSG_ENTRY(WM_PALETTECHANGED, p->OnPaletteChanged(AFX_WND(c.wParam)); return TRUE;)

@@ -24,6 +24,7 @@
 
 class CDC;
 class CFont;
+class CRgn;
 
 // RunModalLoop flags.
 #define MLF_NOIDLEMSG 0x0001   // no WM_ENTERIDLE to the parent
@@ -142,6 +143,28 @@ public:
   void InvalidateRgn(HRGN hRgn, BOOL bErase = TRUE);
   void ValidateRect(LPCRECT lpRect);
   void UpdateWindow();
+  // WM_SETREDRAW: with FALSE the window stops repainting until it is turned on again.
+  void SetRedraw(BOOL bRedraw = TRUE);
+  BOOL GetUpdateRect(LPRECT lpRect, BOOL bErase = FALSE);
+  int GetUpdateRgn(CRgn* pRgn, BOOL bErase = FALSE);
+  void ValidateRgn(CRgn* pRgn);
+  void ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect = NULL, LPCRECT lpClipRect = NULL);
+  BOOL LockWindowUpdate();
+  void UnlockWindowUpdate();
+  BOOL GetWindowPlacement(WINDOWPLACEMENT* lpwndpl) const;
+  BOOL SetWindowPlacement(const WINDOWPLACEMENT* lpwndpl);
+  void ShowOwnedPopups(BOOL bShow = TRUE);
+  CWnd* ChildWindowFromPoint(POINT point) const;
+  CWnd* ChildWindowFromPoint(POINT point, UINT nFlags) const;
+  // The child or deeper descendant with the control id nID (only bound ones when
+  // bOnlyPerm), or NULL.
+  CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+  int GetWindowRgn(HRGN hRgn) const;
+  // A paint device context outside CPaintDC; EndPaint gives it back.
+  CDC* BeginPaint(LPPAINTSTRUCT lpPaint);
+  void EndPaint(LPPAINTSTRUCT lpPaint);
+  // The message being handled on this thread (time and point included).
+  static const MSG* GetCurrentMessage();
   BOOL RedrawWindow(LPCRECT lpRectUpdate = NULL, HRGN hrgnUpdate = NULL,
                     UINT flags = RDW_INVALIDATE | RDW_UPDATENOW | RDW_ERASE);
   UINT_PTR SetTimer(UINT_PTR nIDEvent, UINT nElapse, TIMERPROC lpfnTimer = NULL);
@@ -282,6 +305,31 @@ protected:
   afx_msg BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
   afx_msg void OnMouseLeave();
   afx_msg void OnMouseHover(UINT nFlags, CPoint point);
+  afx_msg void OnMButtonDblClk(UINT nFlags, CPoint point);
+  afx_msg LRESULT OnMenuChar(UINT nChar, UINT nFlags, CMenu* pMenu);
+  afx_msg void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
+  afx_msg void OnEnterMenuLoop(BOOL bIsTrackPopupMenu);
+  afx_msg void OnExitMenuLoop(BOOL bIsTrackPopupMenu);
+  afx_msg void OnEnterIdle(UINT nWhy, CWnd* pWho);
+  afx_msg BOOL OnNcCreate(LPCREATESTRUCT lpCreateStruct);
+  afx_msg void OnNcCalcSize(BOOL bCalcValidRects, NCCALCSIZE_PARAMS* lpncsp);
+  afx_msg BOOL OnNcActivate(BOOL bActive);
+  afx_msg void OnNcMouseMove(UINT nHitTest, CPoint point);
+  afx_msg void OnNcLButtonDown(UINT nHitTest, CPoint point);
+  afx_msg void OnNcLButtonUp(UINT nHitTest, CPoint point);
+  afx_msg void OnNcLButtonDblClk(UINT nHitTest, CPoint point);
+  afx_msg void OnNcRButtonDown(UINT nHitTest, CPoint point);
+  afx_msg void OnNcRButtonUp(UINT nHitTest, CPoint point);
+  afx_msg void OnParentNotify(UINT message, LPARAM lParam);
+  afx_msg void OnChildActivate();
+  afx_msg void OnEnterSizeMove();
+  afx_msg void OnExitSizeMove();
+  afx_msg void OnStyleChanging(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+  afx_msg void OnStyleChanged(int nStyleType, LPSTYLESTRUCT lpStyleStruct);
+  afx_msg BOOL OnQueryEndSession();
+  afx_msg void OnEndSession(BOOL bEnding);
+  afx_msg BOOL OnQueryNewPalette();
+  afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
 
   DECLARE_MESSAGE_MAP()
 

@@ -1,0 +1,7 @@
+# Further window messages and CWnd helpers (Windows only, real windows under Wine).
+if(NOT DORQ_NATIVE)
+  dorq_gtest(afx_extras_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/WndMessagesTest.cpp
+    LIBS dorq_afx)
+endif()
