@@ -11,6 +11,7 @@
 #include "DC.h"
 #include "Exceptions.h"
 #include "File.h"
+#include "FileFind.h"
 #include "AfxGlobals.h"
 #include "CmdTarget.h"
 #include "MessageMap.h"
