@@ -15,4 +15,5 @@
 #include "FrameWnd.h"
 #include "ScrollView.h"
 #include "SplitterWnd.h"
+#include "ToolBar.h"
 #include "View.h"

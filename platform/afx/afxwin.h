@@ -8,6 +8,7 @@
 #include "CObject.h"
 #include "Geometry.h"
 #include "GdiObjects.h"
+#include "SysColorBitmap.h"
 #include "DC.h"
 #include "Exceptions.h"
 #include "File.h"
