@@ -17,7 +17,9 @@ BOOL CFormView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWnd* 
                        void* pContext) {
   m_pCreateContext = static_cast<CCreateContext*>(pContext);
   if (!AfxCreateDlgChild(this, m_lpszTemplateName, pParentWnd, nID, &m_sizeTemplate)) {
-    m_pCreateContext = nullptr;
+    // Nothing of the object is touched: a template whose controls cannot be made (a
+    // class that is not registered) is destroyed again at once, and the view deletes
+    // itself on the way (PostNcDestroy).
     return FALSE;
   }
   // A dialog's window gets no WM_CREATE that names the context: join the document here.
