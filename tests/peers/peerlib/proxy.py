@@ -13,6 +13,7 @@ import ipaddress
 import socket
 import struct
 
+from .instance import PeerInstance
 from .server import ScriptError, _hex
 
 MAX_HTTP_REQUEST = 8192
@@ -378,34 +379,12 @@ async def relay(r1, w1, r2, w2):
     await asyncio.gather(pipe(r1, w2), pipe(r2, w1))
 
 
-class ProxyInstance:
+class ProxyInstance(PeerInstance):
     def __init__(self, name, mode='auto', aliases=None):
         ProxyScript({}, mode)           # checks the mode
-        self.name = name
+        super().__init__(name)
         self.mode = mode
         self.aliases = dict(aliases or {})
-        self.default = {}
-        self.queue = []
-        self.connections = []
-        self.cond = asyncio.Condition()
-        self.port = 0
-        self._tasks = set()
-
-    def changed(self):
-        async def notify():
-            async with self.cond:
-                self.cond.notify_all()
-        t = asyncio.ensure_future(notify())
-        self._tasks.add(t)
-        t.add_done_callback(self._tasks.discard)
-
-    async def wait_for(self, predicate, timeout_ms):
-        try:
-            async with self.cond:
-                await asyncio.wait_for(self.cond.wait_for(predicate), timeout_ms / 1000)
-            return True
-        except asyncio.TimeoutError:
-            return False
 
     async def accept(self, reader, writer):
         spec = self.queue.pop(0) if self.queue else self.default

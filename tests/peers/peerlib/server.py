@@ -13,6 +13,7 @@ import socket
 import struct
 
 from . import codec, wire
+from .instance import PeerInstance
 
 DEFAULT_GREETING = struct.pack('<i', 17) + b'dorq test server\0'
 
@@ -407,36 +408,14 @@ def _header(spec, field, default_code=0):
     return [0, _int(spec, field, default_code), 0, 0, 0, 0]
 
 
-class ServerInstance:
+class ServerInstance(PeerInstance):
     """A server on one listening port: a default script, one-shot scripts
     for the next connections, and the connections it has had."""
 
     def __init__(self, name, key, behaviour=None):
-        self.name = name
+        super().__init__(name)
         self.key = key
         self.behaviour = behaviour or ScriptedBehaviour()
-        self.default = {}
-        self.queue = []
-        self.connections = []
-        self.cond = asyncio.Condition()
-        self.port = 0
-        self._tasks = set()
-
-    def changed(self):
-        async def notify():
-            async with self.cond:
-                self.cond.notify_all()
-        t = asyncio.ensure_future(notify())
-        self._tasks.add(t)
-        t.add_done_callback(self._tasks.discard)
-
-    async def wait_for(self, predicate, timeout_ms):
-        try:
-            async with self.cond:
-                await asyncio.wait_for(self.cond.wait_for(predicate), timeout_ms / 1000)
-            return True
-        except asyncio.TimeoutError:
-            return False
 
     def next_script(self):
         spec = self.queue.pop(0) if self.queue else self.default
