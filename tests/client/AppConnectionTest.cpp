@@ -5,6 +5,8 @@
 // the bodies the server receives and the replies they act on.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempIni.h"
+
 #include <afxsock.h>
 
 #include <string>
@@ -54,28 +56,11 @@ std::string SnapshotHex() {
   return PeerHex(b.data(), b.size());
 }
 
-// A dorq.ini of its own in the temp folder, deleted with the object.
-class CTempIni {
-public:
-  CTempIni() {
-    char folder[MAX_PATH];
-    ::GetTempPathA(sizeof folder, folder);
-    char path[MAX_PATH];
-    ::GetTempFileNameA(folder, "key", 0, path);
-    m_path = path;
-  }
-  ~CTempIni() { ::DeleteFileA(m_path); }
-  // null: the key is left out.
-  void SetKeys(const char* server, const char* lobby) {
-    if (server) ::WritePrivateProfileStringA("KEYS", "ServerKey", server, m_path);
-    if (lobby) ::WritePrivateProfileStringA("KEYS", "LobbyKey", lobby, m_path);
-    ::WritePrivateProfileStringA(NULL, NULL, NULL, m_path);  // flush
-  }
-  LPCTSTR Path() const { return m_path; }
-
-private:
-  CString m_path;
-};
+// Writes the two keys into a dorq.ini of the test's own; null leaves a key out.
+void WriteKeys(const TempIni& ini, const char* server, const char* lobby) {
+  if (server) ini.Write("KEYS", "ServerKey", server);
+  if (lobby) ini.Write("KEYS", "LobbyKey", lobby);
+}
 
 // The user of every case: user 0x0A0B0C0D in room 0x102 at table 7, chair 2.
 const std::string kHeadHex = "0d0c0b0a" "02010000" "07000000" "02000000";
@@ -104,9 +89,9 @@ protected:
     memset(&theApp.Snapshot, 0x5A, sizeof theApp.Snapshot);
     theApp.EnteredRunningGame = 0;
     // The server's key reaches the connection only through dorq.ini.
-    m_ini.SetKeys(m_info.Get("key").c_str(), kLobbyKeyHex);
+    WriteKeys(m_ini, m_info.Get("key").c_str(), kLobbyKeyHex);
     CString error;
-    ASSERT_TRUE(theApp.LoadKeys(m_ini.Path(), &error)) << (LPCTSTR)error;
+    ASSERT_TRUE(theApp.LoadKeys(m_ini.path(), &error)) << (LPCTSTR)error;
     theApp.Connection.Need = 0;
     HideNotice();
   }
@@ -142,7 +127,7 @@ protected:
 
   CPeerInfo m_info;
   CPeerControl m_control;
-  CTempIni m_ini;
+  TempIni m_ini;
 };
 
 TEST_F(AppConnectionTest, TheConnectionWorksOnTheApplicationsRecordsAndPushesToTheNoticeThread) {
@@ -361,16 +346,16 @@ TEST_F(AppKeysTest, AWrongOrMissingKeyIsAStartUpErrorThatNeverShowsTheValue) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     // Keys held from before are let go by a failed load.
-    CTempIni valid;
-    valid.SetKeys(good, good);
+    TempIni valid;
+    WriteKeys(valid, good, good);
     CString error = "old";
-    ASSERT_TRUE(theApp.LoadKeys(valid.Path(), &error));
+    ASSERT_TRUE(theApp.LoadKeys(valid.path(), &error));
     EXPECT_TRUE(error.IsEmpty());
     ASSERT_TRUE(theApp.HasKeys());
 
-    CTempIni ini;
-    ini.SetKeys(c.server, c.lobby);
-    EXPECT_FALSE(theApp.LoadKeys(ini.Path(), &error));
+    TempIni ini;
+    WriteKeys(ini, c.server, c.lobby);
+    EXPECT_FALSE(theApp.LoadKeys(ini.path(), &error));
     EXPECT_STREQ(DescribeKeyStatus(c.status), error);
     EXPECT_NE(-1, error.Find(c.setting)) << (LPCTSTR)error;
     for (const char* value : {good, bad, longer, "00112233", "AABBCCDD", "aabbccdd"})
@@ -388,19 +373,18 @@ TEST_F(AppKeysTest, AWrongOrMissingKeyIsAStartUpErrorThatNeverShowsTheValue) {
 }
 
 TEST_F(AppKeysTest, TheLobbyAndDomainKeysAreHeldForTheirUsers) {
-  CTempIni ini;
-  ini.SetKeys("00112233445566778899aabbccddeeff", "ffeeddccbbaa99887766554433221100");
+  TempIni ini;
+  WriteKeys(ini, "00112233445566778899aabbccddeeff", "ffeeddccbbaa99887766554433221100");
   CString error;
-  ASSERT_TRUE(theApp.LoadKeys(ini.Path(), &error));
+  ASSERT_TRUE(theApp.LoadKeys(ini.path(), &error));
   const BYTE lobby[kKeyBytes] = {0xff, 0xee, 0xdd, 0xcc, 0xbb, 0xaa, 0x99, 0x88,
                                  0x77, 0x66, 0x55, 0x44, 0x33, 0x22, 0x11, 0x00};
   ASSERT_NE(nullptr, theApp.GetLobbyKey());
   EXPECT_EQ(0, memcmp(lobby, theApp.GetLobbyKey(), kKeyBytes));
   EXPECT_EQ(nullptr, theApp.GetDomainKey()) << "none given: the allow list cannot be read";
 
-  ::WritePrivateProfileStringA("KEYS", "DomainKey", "0f0e0d0c0b0a09080706050403020100", ini.Path());
-  ::WritePrivateProfileStringA(NULL, NULL, NULL, ini.Path());
-  ASSERT_TRUE(theApp.LoadKeys(ini.Path(), &error));
+  ini.Write("KEYS", "DomainKey", "0f0e0d0c0b0a09080706050403020100");
+  ASSERT_TRUE(theApp.LoadKeys(ini.path(), &error));
   ASSERT_NE(nullptr, theApp.GetDomainKey());
   EXPECT_EQ(0x0f, theApp.GetDomainKey()[0]);
   EXPECT_EQ(0x00, theApp.GetDomainKey()[15]);

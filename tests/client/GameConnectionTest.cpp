@@ -4,6 +4,7 @@
 // request, the reply handling of the waiting wrappers, the enter replies and
 // their notices, and the failures that give texts 57671, 57672 and 57673.
 #include "tests/client/GameConnectionFixture.h"
+#include "tests/support/TempIni.h"
 
 #include <thread>
 
@@ -592,25 +593,22 @@ TEST_F(GameConnectionTest, ASendOnALostConnectionFails) {
 }
 
 TEST_F(GameConnectionTest, ProxySettingsFromAnIniFile) {
-  char folder[MAX_PATH];
-  GetTempPathA(sizeof folder, folder);
-  char path[MAX_PATH];
-  GetTempFileNameA(folder, "gcp", 0, path);
-  WritePrivateProfileStringA("PROXY", "Need", "1", path);
-  WritePrivateProfileStringA("PROXY", "Port", "3128", path);
-  WritePrivateProfileStringA("PROXY", "Sock", "4", path);
-  WritePrivateProfileStringA("PROXY", "Host", "proxy.local", path);
-  WritePrivateProfileStringA("PROXY", "User", "li", path);
-  WritePrivateProfileStringA("PROXY", "pwd", "pw", path);
-  m_conn->LoadProxySettings(path);
+  TempIni ini;
+  ini.Write("PROXY", "Need", "1");
+  ini.Write("PROXY", "Port", "3128");
+  ini.Write("PROXY", "Sock", "4");
+  ini.Write("PROXY", "Host", "proxy.local");
+  ini.Write("PROXY", "User", "li");
+  ini.Write("PROXY", "pwd", "pw");
+  m_conn->LoadProxySettings(ini.path());
   EXPECT_EQ(1, m_conn->Need);
   EXPECT_EQ(3128, m_conn->Port);
   EXPECT_EQ(4, m_conn->Sock);
   EXPECT_STREQ("proxy.local", m_conn->Host);
   EXPECT_STREQ("li", m_conn->User);
   EXPECT_STREQ("pw", m_conn->pwd);
-  DeleteFileA(path);
-  m_conn->LoadProxySettings(path);  // gone: the defaults, a direct connection
+  DeleteFileA(ini.path());
+  m_conn->LoadProxySettings(ini.path());  // gone: the defaults, a direct connection
   EXPECT_EQ(0, m_conn->Need);
   EXPECT_STREQ("", m_conn->Host);
 }

@@ -2,6 +2,8 @@
 // tripped through a temporary ini file.
 #include <gtest/gtest.h>
 
+#include "tests/support/TempIni.h"
+
 #include <cstring>
 #include <string>
 
@@ -11,31 +13,8 @@
 
 namespace {
 
-class TempIni {
-public:
-  explicit TempIni(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    path_ = std::string(folder) + name;
-    DeleteFileA(path_.c_str());
-  }
-  ~TempIni() { DeleteFileA(path_.c_str()); }
-  const char* path() const { return path_.c_str(); }
-  void Write(const char* section, const char* key, const char* value) const {
-    WritePrivateProfileStringA(section, key, value, path_.c_str());
-  }
-  std::string Read(const char* section, const char* key) const {
-    char value[256] = "";
-    GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, path_.c_str());
-    return value;
-  }
-
-private:
-  std::string path_;
-};
-
 TEST(GameSettings, DefaultsAndRoundTrip) {
-  TempIni ini("dorq_settings_test.ini");
+  TempIni ini;
   GameSettings s;
   memset(&s, 0x55, sizeof s);
   ReadGameSettings(ini.path(), &s);
@@ -66,7 +45,7 @@ TEST(GameSettings, PathsAndAdvertPages) {
   EXPECT_STREQ("C:\\Game\\dorq.ini", MakeGameIniPath("C:\\Game\\"));
   EXPECT_STREQ("http://ad.host/advert/window/7/qd.htm", DefaultAdvertUrl(FALSE, "ad.host", 7));
   EXPECT_STREQ("http://ad.host/advert/banner/7/qd.htm", DefaultAdvertUrl(TRUE, "ad.host", 7));
-  TempIni ini("dorq_advert_test.ini");
+  TempIni ini;
   EXPECT_STREQ("", ReadAdvertUrl(ini.path(), TRUE));
   ini.Write("ADVERT", "WWW1", "\"   \"");
   EXPECT_STREQ("", ReadAdvertUrl(ini.path(), TRUE));
@@ -75,7 +54,7 @@ TEST(GameSettings, PathsAndAdvertPages) {
 }
 
 TEST(ProxySettings, DefaultsAndBounds) {
-  TempIni ini("dorq_proxy_test.ini");
+  TempIni ini;
   ProxySettings p;
   memset(&p, 0x55, sizeof p);
   ReadProxySettings(ini.path(), &p);
@@ -119,7 +98,7 @@ TEST(ProxySettings, WithoutALobbyTheConnectionIsDirect) {
 }
 
 TEST(GameKeys, LoadedFromTheIni) {
-  TempIni ini("dorq_keys_test.ini");
+  TempIni ini;
   GameKeys keys;
   EXPECT_EQ(KEYS_SERVER_MISSING, LoadGameKeys(ini.path(), &keys));
   ini.Write("KEYS", "ServerKey", "00112233445566778899aabbccddeeff");

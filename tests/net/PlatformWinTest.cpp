@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/TempIni.h"
+
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -17,30 +19,6 @@
 #include "net/TransparentBlit.h"
 
 namespace {
-
-// An ini file of the test's own in the temp folder, removed afterwards.
-class TempIni {
-public:
-  explicit TempIni(const char* name) {
-    char folder[MAX_PATH];
-    GetTempPathA(MAX_PATH, folder);
-    path_ = std::string(folder) + name;
-    DeleteFileA(path_.c_str());
-  }
-  ~TempIni() { DeleteFileA(path_.c_str()); }
-  const char* path() const { return path_.c_str(); }
-  void Write(const char* section, const char* key, const char* value) const {
-    WritePrivateProfileStringA(section, key, value, path_.c_str());
-  }
-  std::string Read(const char* section, const char* key) const {
-    char value[256] = "";
-    GetPrivateProfileStringA(section, key, "<none>", value, sizeof value, path_.c_str());
-    return value;
-  }
-
-private:
-  std::string path_;
-};
 
 bool IsLowerHex(const std::string& s) {
   for (char c : s)
@@ -81,7 +59,7 @@ TEST(MachineId, EthernetAddressesInListOrder) {
 }
 
 TEST(MachineId, FromOneAdapterIsNotStored) {
-  TempIni ini("dorq_mefa_adapter.ini");
+  TempIni ini;
   BYTE addresses[kAdapterBufferSize] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
   char id[kMachineIdSize];
   memset(id, '#', sizeof id);
@@ -96,7 +74,7 @@ TEST(MachineId, FromOneAdapterIsNotStored) {
 }
 
 TEST(MachineId, WithoutAdapterMadeOnceThenReadBack) {
-  TempIni ini("dorq_mefa_random.ini");
+  TempIni ini;
   char id[kMachineIdSize];
   MachineIdFrom(id, nullptr, -1, ini.path());
   EXPECT_EQ(30u, strlen(id));
@@ -109,7 +87,7 @@ TEST(MachineId, WithoutAdapterMadeOnceThenReadBack) {
 }
 
 TEST(MachineId, StoredIdIsTrimmedAndBounded) {
-  TempIni ini("dorq_mefa_stored.ini");
+  TempIni ini;
   ini.Write("SYSTEM", "UniqueID", "\"  abc123  \"");
   char id[kMachineIdSize];
   MachineIdFrom(id, nullptr, 0, ini.path());
@@ -153,7 +131,7 @@ TEST(LobbyPaths, FolderOnlyFromAnAbsolutePath) {
 }
 
 TEST(LobbyPaths, ExePathFromTheIni) {
-  TempIni ini("dorq_mefa_paths.ini");
+  TempIni ini;
   EXPECT_STREQ("", LobbyExePathFrom(ini.path()));
   ini.Write("SYSTEM", "ExePath", "C:\\Lobby\\Roomdeck.exe");
   EXPECT_STREQ("C:\\Lobby\\Roomdeck.exe", LobbyExePathFrom(ini.path()));
