@@ -45,4 +45,25 @@ start_display() {
 stop_display() {
   wineserver -k >/dev/null 2>&1 || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=
+}
+# Configures and builds both builds.
+build_both() {
+  configure_win
+  cmake --build "$build_win"
+  configure_native
+  cmake --build "$build_native"
+}
+# Runs the tests of both builds (extra arguments go to ctest) under Wine on a private
+# display; non-zero when any fails or none is found.
+run_tests() {
+  ensure_prefix
+  start_display
+  local status=0
+  echo "== native tests (AddressSanitizer, UBSan)"
+  ctest --test-dir "$build_native" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
+  echo "== Windows tests under Wine"
+  ctest --test-dir "$build_win" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
+  stop_display
+  return $status
 }
