@@ -198,3 +198,12 @@ void AFXAPI AfxThrowInternetException(DWORD_PTR dwContext, DWORD dwError) {
   e->m_dwContext = dwContext;
   throw e;
 }
+
+void AfxDiscardCaughtException() {
+  try {
+    throw;
+  } catch (CException* e) {
+    if (e != nullptr) e->Delete();
+  } catch (...) {
+  }
+}

@@ -111,3 +111,8 @@ public:
 [[noreturn]] void AFXAPI AfxThrowOleException(SCODE sc);
 // dwError 0 means the calling thread's last error.
 [[noreturn]] void AFXAPI AfxThrowInternetException(DWORD_PTR dwContext, DWORD dwError = 0);
+
+// Called inside a catch (...) at a barrier that lets nothing through (a window
+// procedure, a thread's entry, a browser event): runs the exception being handled to
+// its end, freeing it when it is one of the layer's.
+void AfxDiscardCaughtException();

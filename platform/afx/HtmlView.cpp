@@ -111,15 +111,6 @@ BOOL GetCancel(const VARIANT* v) {
   return FALSE;
 }
 
-void DiscardCaughtException() {
-  try {
-    throw;
-  } catch (CException* e) {
-    if (e != nullptr) e->Delete();
-  } catch (...) {
-  }
-}
-
 typedef BOOL(WINAPI* PFN_ATLAXWININIT)();
 typedef HRESULT(WINAPI* PFN_ATLAXGETCONTROL)(HWND, IUnknown**);
 
@@ -184,7 +175,7 @@ public:
     try {
       Dispatch(pView, dispId, pParams->rgvarg, pParams->cArgs);
     } catch (...) {
-      DiscardCaughtException();
+      AfxDiscardCaughtException();
     }
     Release();
     return S_OK;

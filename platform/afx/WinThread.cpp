@@ -19,15 +19,6 @@ struct ThreadStartup {
   HANDLE hGo;       // set by the creator once the object is complete
 };
 
-void DiscardCaughtException() {
-  try {
-    throw;
-  } catch (CException* e) {
-    if (e != nullptr) e->Delete();
-  } catch (...) {
-  }
-}
-
 unsigned __stdcall ThreadEntry(void* pv) {
   ThreadStartup* pStartup = static_cast<ThreadStartup*>(pv);
   CWinThread* pThread = pStartup->pThread;
@@ -53,7 +44,7 @@ unsigned __stdcall ThreadEntry(void* pv) {
       nResult = (UINT)pThread->Run();
     }
   } catch (...) {
-    DiscardCaughtException();
+    AfxDiscardCaughtException();
     nResult = (UINT)-1;
   }
   AfxEndThread(nResult);
@@ -144,7 +135,7 @@ BOOL CWinThread::DispatchThreadMessageEx(MSG* pMsg) {
   try {
     CallEntry(pEntry, call);
   } catch (...) {
-    DiscardCaughtException();
+    AfxDiscardCaughtException();
   }
   return TRUE;
 }
@@ -175,7 +166,7 @@ int CWinThread::Run() {
       try {
         bMore = OnIdle(lIdleCount++);
       } catch (...) {
-        DiscardCaughtException();
+        AfxDiscardCaughtException();
       }
       if (!bMore) bIdle = FALSE;
     }

@@ -28,16 +28,6 @@ bool IsInsertAfterHandle(const CWnd* p) {
   return p == &CWnd::wndTop || p == &CWnd::wndBottom || p == &CWnd::wndTopMost || p == &CWnd::wndNoTopMost;
 }
 
-// Runs an exception caught at a barrier to its end: layer exceptions are freed.
-void DiscardCaughtException() {
-  try {
-    throw;
-  } catch (CException* e) {
-    if (e != nullptr) e->Delete();
-  } catch (...) {
-  }
-}
-
 // Hands a message to the child control it concerns (OnChildNotify), counting it as a
 // message of the child, so that the child is not deleted under its own handler.
 BOOL ReflectTo(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
@@ -50,7 +40,7 @@ BOOL ReflectTo(HWND hWndChild, UINT message, WPARAM wParam, LPARAM lParam, LRESU
   try {
     bHandled = pChild->OnChildNotify(message, wParam, lParam, &lResult);
   } catch (...) {
-    DiscardCaughtException();
+    AfxDiscardCaughtException();
     bHandled = FALSE;
   }
   CWnd::AfterMessage(pChild);
@@ -312,7 +302,7 @@ void AFXAPI CWnd::AfterMessage(CWnd* pWnd) {
     try {
       pWnd->PostNcDestroy();  // may delete the object
     } catch (...) {
-      DiscardCaughtException();
+      AfxDiscardCaughtException();
     }
   }
 }
@@ -332,7 +322,7 @@ LRESULT AFXAPI AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT message, WPARAM wParam
     lResult = pWnd->WindowProc(message, wParam, lParam);
   } catch (...) {
     // Nothing unwinds into the system: the message gets its default handling.
-    DiscardCaughtException();
+    AfxDiscardCaughtException();
     WNDPROC pfnSuper = pWnd->m_pfnSuper;
     if (::IsWindow(hWnd)) {
       lResult = pfnSuper != NULL ? ::CallWindowProc(pfnSuper, hWnd, message, wParam, lParam)
@@ -488,7 +478,7 @@ BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
       try {
         bTaken = pWnd->PreTranslateMessage(pMsg);
       } catch (...) {
-        DiscardCaughtException();
+        AfxDiscardCaughtException();
       }
       if (bTaken) return TRUE;
     }
