@@ -111,6 +111,52 @@ BOOL GetCancel(const VARIANT* v) {
   return FALSE;
 }
 
+// The arguments after the address that both of the browser's navigations take:
+// the flags, the target frame and headers when given, and the posted bytes (up to
+// their terminating zero when no length is given), freed when the call is done.
+struct NavigateArgs {
+  VARIANT vFlags, vTarget, vPost, vHeaders;
+
+  NavigateArgs(DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders, const void* pPostData,
+               DWORD dwPostDataLen) {
+    ::VariantInit(&vFlags);
+    ::VariantInit(&vTarget);
+    ::VariantInit(&vPost);
+    ::VariantInit(&vHeaders);
+    vFlags.vt = VT_I4;
+    vFlags.lVal = (LONG)dwFlags;
+    if (lpszTargetFrameName != NULL) {
+      vTarget.vt = VT_BSTR;
+      vTarget.bstrVal = ToBstr(lpszTargetFrameName);
+    }
+    if (lpszHeaders != NULL) {
+      vHeaders.vt = VT_BSTR;
+      vHeaders.bstrVal = ToBstr(lpszHeaders);
+    }
+    if (pPostData != nullptr) {
+      if (dwPostDataLen == 0) dwPostDataLen = (DWORD)strlen((const char*)pPostData);
+      SAFEARRAY* psa = ::SafeArrayCreateVector(VT_UI1, 0, dwPostDataLen);
+      if (psa != nullptr) {
+        void* pData = nullptr;
+        if (SUCCEEDED(::SafeArrayAccessData(psa, &pData))) {
+          memcpy(pData, pPostData, dwPostDataLen);
+          ::SafeArrayUnaccessData(psa);
+        }
+        vPost.vt = VT_ARRAY | VT_UI1;
+        vPost.parray = psa;
+      }
+    }
+  }
+  ~NavigateArgs() {
+    ::VariantClear(&vFlags);
+    ::VariantClear(&vTarget);
+    ::VariantClear(&vPost);
+    ::VariantClear(&vHeaders);
+  }
+  NavigateArgs(const NavigateArgs&) = delete;
+  NavigateArgs& operator=(const NavigateArgs&) = delete;
+};
+
 typedef BOOL(WINAPI* PFN_ATLAXWININIT)();
 typedef HRESULT(WINAPI* PFN_ATLAXGETCONTROL)(HWND, IUnknown**);
 
@@ -360,83 +406,22 @@ BOOL CHtmlView::PreTranslateMessage(MSG* pMsg) {
 void CHtmlView::DoNavigate2(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders,
                             const BYTE* pPostData, DWORD dwPostDataLen) {
   if (m_pBrowserApp == nullptr) return;
-  VARIANT vUrl, vFlags, vTarget, vPost, vHeaders;
+  NavigateArgs args(dwFlags, lpszTargetFrameName, lpszHeaders, pPostData, dwPostDataLen);
+  VARIANT vUrl;
   ::VariantInit(&vUrl);
-  ::VariantInit(&vFlags);
-  ::VariantInit(&vTarget);
-  ::VariantInit(&vPost);
-  ::VariantInit(&vHeaders);
   vUrl.vt = VT_BSTR;
   vUrl.bstrVal = ToBstr(lpszURL);
-  vFlags.vt = VT_I4;
-  vFlags.lVal = (LONG)dwFlags;
-  if (lpszTargetFrameName != NULL) {
-    vTarget.vt = VT_BSTR;
-    vTarget.bstrVal = ToBstr(lpszTargetFrameName);
-  }
-  if (lpszHeaders != NULL) {
-    vHeaders.vt = VT_BSTR;
-    vHeaders.bstrVal = ToBstr(lpszHeaders);
-  }
-  if (pPostData != nullptr) {
-    if (dwPostDataLen == 0) dwPostDataLen = (DWORD)strlen((const char*)pPostData);
-    SAFEARRAY* psa = ::SafeArrayCreateVector(VT_UI1, 0, dwPostDataLen);
-    if (psa != nullptr) {
-      void* pData = nullptr;
-      if (SUCCEEDED(::SafeArrayAccessData(psa, &pData))) {
-        memcpy(pData, pPostData, dwPostDataLen);
-        ::SafeArrayUnaccessData(psa);
-      }
-      vPost.vt = VT_ARRAY | VT_UI1;
-      vPost.parray = psa;
-    }
-  }
-  m_pBrowserApp->Navigate2(&vUrl, &vFlags, &vTarget, &vPost, &vHeaders);
+  m_pBrowserApp->Navigate2(&vUrl, &args.vFlags, &args.vTarget, &args.vPost, &args.vHeaders);
   ::VariantClear(&vUrl);
-  ::VariantClear(&vFlags);
-  ::VariantClear(&vTarget);
-  ::VariantClear(&vPost);
-  ::VariantClear(&vHeaders);
 }
 
 void CHtmlView::Navigate(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders,
                          LPVOID lpvPostData, DWORD dwPostDataLen) {
   if (m_pBrowserApp == nullptr) return;
+  NavigateArgs args(dwFlags, lpszTargetFrameName, lpszHeaders, lpvPostData, dwPostDataLen);
   BSTR bstrUrl = ToBstr(lpszURL);
-  VARIANT vFlags, vTarget, vPost, vHeaders;
-  ::VariantInit(&vFlags);
-  ::VariantInit(&vTarget);
-  ::VariantInit(&vPost);
-  ::VariantInit(&vHeaders);
-  vFlags.vt = VT_I4;
-  vFlags.lVal = (LONG)dwFlags;
-  if (lpszTargetFrameName != NULL) {
-    vTarget.vt = VT_BSTR;
-    vTarget.bstrVal = ToBstr(lpszTargetFrameName);
-  }
-  if (lpszHeaders != NULL) {
-    vHeaders.vt = VT_BSTR;
-    vHeaders.bstrVal = ToBstr(lpszHeaders);
-  }
-  if (lpvPostData != NULL) {
-    if (dwPostDataLen == 0) dwPostDataLen = (DWORD)strlen((const char*)lpvPostData);
-    SAFEARRAY* psa = ::SafeArrayCreateVector(VT_UI1, 0, dwPostDataLen);
-    if (psa != nullptr) {
-      void* pData = nullptr;
-      if (SUCCEEDED(::SafeArrayAccessData(psa, &pData))) {
-        memcpy(pData, lpvPostData, dwPostDataLen);
-        ::SafeArrayUnaccessData(psa);
-      }
-      vPost.vt = VT_ARRAY | VT_UI1;
-      vPost.parray = psa;
-    }
-  }
-  m_pBrowserApp->Navigate(bstrUrl, &vFlags, &vTarget, &vPost, &vHeaders);
+  m_pBrowserApp->Navigate(bstrUrl, &args.vFlags, &args.vTarget, &args.vPost, &args.vHeaders);
   ::SysFreeString(bstrUrl);
-  ::VariantClear(&vFlags);
-  ::VariantClear(&vTarget);
-  ::VariantClear(&vPost);
-  ::VariantClear(&vHeaders);
 }
 
 void CHtmlView::Navigate2(LPCTSTR lpszURL, DWORD dwFlags, LPCTSTR lpszTargetFrameName, LPCTSTR lpszHeaders,
