@@ -39,6 +39,14 @@ CString FromWide(const wchar_t* pw, int nLen) {
   return s;
 }
 
+// The text of a string the browser handed over, which is freed here.
+CString TakeBstr(BSTR b) {
+  if (b == NULL) return CString();
+  CString s = FromWide(b, (int)::SysStringLen(b));
+  ::SysFreeString(b);
+  return s;
+}
+
 // An event argument, through any by-reference variant around it.
 const VARIANT* Deref(const VARIANT* v) {
   while (v != nullptr && v->vt == (VT_BYREF | VT_VARIANT)) v = v->pvarVal;
@@ -459,23 +467,15 @@ BOOL CHtmlView::GetBusy() const {
 }
 
 CString CHtmlView::GetLocationURL() const {
-  CString s;
   BSTR b = NULL;
-  if (m_pBrowserApp != nullptr && SUCCEEDED(m_pBrowserApp->get_LocationURL(&b)) && b != NULL) {
-    s = FromWide(b, (int)::SysStringLen(b));
-    ::SysFreeString(b);
-  }
-  return s;
+  if (m_pBrowserApp == nullptr || FAILED(m_pBrowserApp->get_LocationURL(&b))) return CString();
+  return TakeBstr(b);
 }
 
 CString CHtmlView::GetLocationName() const {
-  CString s;
   BSTR b = NULL;
-  if (m_pBrowserApp != nullptr && SUCCEEDED(m_pBrowserApp->get_LocationName(&b)) && b != NULL) {
-    s = FromWide(b, (int)::SysStringLen(b));
-    ::SysFreeString(b);
-  }
-  return s;
+  if (m_pBrowserApp == nullptr || FAILED(m_pBrowserApp->get_LocationName(&b))) return CString();
+  return TakeBstr(b);
 }
 
 LPDISPATCH CHtmlView::GetHtmlDocument() const {
