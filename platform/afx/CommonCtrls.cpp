@@ -4,6 +4,7 @@
 
 #include "AfxGlobals.h"
 #include "DC.h"
+#include "OwnerDraw.h"
 
 IMPLEMENT_DYNCREATE(CImageList, CObject)
 IMPLEMENT_DYNAMIC(CHeaderCtrl, CWnd)
@@ -160,11 +161,7 @@ void CHeaderCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CHeaderCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  if (message != WM_DRAWITEM)
-    return FALSE;
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return AfxDrawItemNotify(this, message, lParam, pResult);
 }
 
 // ---- CListCtrl
@@ -351,11 +348,7 @@ void CListCtrl::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CListCtrl::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  if (message != WM_DRAWITEM)
-    return FALSE;
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return AfxDrawItemNotify(this, message, lParam, pResult);
 }
 
 // ---- CToolTipCtrl

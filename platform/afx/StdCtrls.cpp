@@ -1,38 +1,12 @@
 #include "StdCtrls.h"
 
+#include "OwnerDraw.h"
+
 IMPLEMENT_DYNAMIC(CStatic, CWnd)
 IMPLEMENT_DYNAMIC(CButton, CWnd)
 IMPLEMENT_DYNAMIC(CEdit, CWnd)
 IMPLEMENT_DYNAMIC(CListBox, CWnd)
 IMPLEMENT_DYNAMIC(CComboBox, CWnd)
-
-namespace {
-
-// The owner-draw messages that a control answers through its virtual functions once
-// its message map (reflection entries) has not taken them.
-template <class T>
-BOOL OwnerDrawNotify(T* p, UINT message, LPARAM lParam, LRESULT* pResult) {
-  switch (message) {
-    case WM_DRAWITEM:
-      p->DrawItem((LPDRAWITEMSTRUCT)lParam);
-      break;
-    case WM_MEASUREITEM:
-      p->MeasureItem((LPMEASUREITEMSTRUCT)lParam);
-      break;
-    case WM_COMPAREITEM:
-      if (pResult != NULL) *pResult = p->CompareItem((LPCOMPAREITEMSTRUCT)lParam);
-      return TRUE;
-    case WM_DELETEITEM:
-      p->DeleteItem((LPDELETEITEMSTRUCT)lParam);
-      break;
-    default:
-      return FALSE;
-  }
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
-}
-
-}  // namespace
 
 // ---- CStatic
 
@@ -45,11 +19,7 @@ void CStatic::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CStatic::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  if (message != WM_DRAWITEM)
-    return FALSE;
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return AfxDrawItemNotify(this, message, lParam, pResult);
 }
 
 // ---- CButton
@@ -63,11 +33,7 @@ void CButton::DrawItem(LPDRAWITEMSTRUCT) {}
 BOOL CButton::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  if (message != WM_DRAWITEM)
-    return FALSE;
-  DrawItem((LPDRAWITEMSTRUCT)lParam);
-  if (pResult != NULL) *pResult = TRUE;
-  return TRUE;
+  return AfxDrawItemNotify(this, message, lParam, pResult);
 }
 
 // ---- CEdit
@@ -138,7 +104,7 @@ void CListBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  return OwnerDrawNotify(this, message, lParam, pResult);
+  return AfxOwnerDrawNotify(this, message, lParam, pResult);
 }
 
 // ---- CComboBox
@@ -166,5 +132,5 @@ void CComboBox::DeleteItem(LPDELETEITEMSTRUCT) {}
 BOOL CComboBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
   if (CWnd::OnChildNotify(message, wParam, lParam, pResult))
     return TRUE;
-  return OwnerDrawNotify(this, message, lParam, pResult);
+  return AfxOwnerDrawNotify(this, message, lParam, pResult);
 }
