@@ -12,6 +12,27 @@ BEGIN_MESSAGE_MAP(CScrollView, CView)
   ON_WM_MOUSEWHEEL()
 END_MESSAGE_MAP()
 
+namespace {
+
+// Shows or hides one bar over a total extent with a visible page, the position kept
+// where the page still fits (0 without the bar); returns the position set.
+int SetBar(HWND hWnd, int nBar, BOOL bNeed, int nTotal, int nPage, int nOldPos) {
+  SCROLLINFO si = {};
+  si.cbSize = sizeof si;
+  si.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
+  si.nMin = 0;
+  si.nMax = bNeed ? nTotal - 1 : 0;
+  si.nPage = bNeed ? (UINT)nPage : 0;
+  si.nPos = bNeed ? nOldPos : 0;
+  if (bNeed && si.nPos > nTotal - nPage) si.nPos = nTotal - nPage;
+  if (si.nPos < 0) si.nPos = 0;
+  ::SetScrollInfo(hWnd, nBar, &si, TRUE);
+  ::ShowScrollBar(hWnd, nBar, bNeed);
+  return si.nPos;
+}
+
+}  // namespace
+
 const SIZE CScrollView::sizeDefault = {0, 0};
 
 CScrollView::CScrollView() : m_nMapMode(0), m_bInsideUpdate(FALSE) {}
@@ -65,26 +86,8 @@ void CScrollView::UpdateBars() {
   int cyClient = cy - (bNeedH ? ::GetSystemMetrics(SM_CYHSCROLL) : 0);
 
   CPoint oldPos = GetScrollPosition();
-  SCROLLINFO si = {};
-  si.cbSize = sizeof si;
-  si.fMask = SIF_PAGE | SIF_RANGE | SIF_POS;
-  si.nMin = 0;
-  si.nMax = bNeedH ? m_totalLog.cx - 1 : 0;
-  si.nPage = bNeedH ? (UINT)cxClient : 0;
-  si.nPos = bNeedH ? oldPos.x : 0;
-  if (bNeedH && si.nPos > m_totalLog.cx - cxClient) si.nPos = m_totalLog.cx - cxClient;
-  if (si.nPos < 0) si.nPos = 0;
-  int newX = si.nPos;
-  ::SetScrollInfo(m_hWnd, SB_HORZ, &si, TRUE);
-  ::ShowScrollBar(m_hWnd, SB_HORZ, bNeedH);
-  si.nMax = bNeedV ? m_totalLog.cy - 1 : 0;
-  si.nPage = bNeedV ? (UINT)cyClient : 0;
-  si.nPos = bNeedV ? oldPos.y : 0;
-  if (bNeedV && si.nPos > m_totalLog.cy - cyClient) si.nPos = m_totalLog.cy - cyClient;
-  if (si.nPos < 0) si.nPos = 0;
-  int newY = si.nPos;
-  ::SetScrollInfo(m_hWnd, SB_VERT, &si, TRUE);
-  ::ShowScrollBar(m_hWnd, SB_VERT, bNeedV);
+  int newX = SetBar(m_hWnd, SB_HORZ, bNeedH, m_totalLog.cx, cxClient, oldPos.x);
+  int newY = SetBar(m_hWnd, SB_VERT, bNeedV, m_totalLog.cy, cyClient, oldPos.y);
   if (newX != oldPos.x || newY != oldPos.y)
     ::ScrollWindowEx(m_hWnd, oldPos.x - newX, oldPos.y - newY, NULL, NULL, NULL, NULL,
                      SW_INVALIDATE | SW_ERASE | SW_SCROLLCHILDREN);
