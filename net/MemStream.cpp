@@ -10,21 +10,13 @@ const IID IID_ISequentialStream = {
     0x0c733a30, 0x2a1c, 0x11ce, {0xad, 0xe5, 0x00, 0xaa, 0x00, 0x44, 0x77, 0x3d}};
 #endif
 
-namespace {
-
-HRESULT AnswerSequentialStream(ISequentialStream* self, REFIID riid, void** ppvObject) {
+HRESULT STDMETHODCALLTYPE CMemStreamBase::QueryInterface(REFIID riid, void** ppvObject) {
   if (!ppvObject) return E_INVALIDARG;
   *ppvObject = nullptr;
   if (!IsEqualIID(riid, IID_ISequentialStream)) return E_NOINTERFACE;
-  self->AddRef();
-  *ppvObject = self;
+  AddRef();
+  *ppvObject = static_cast<ISequentialStream*>(this);
   return S_OK;
-}
-
-}  // namespace
-
-HRESULT STDMETHODCALLTYPE CMemReadStream::QueryInterface(REFIID riid, void** ppvObject) {
-  return AnswerSequentialStream(this, riid, ppvObject);
 }
 
 HRESULT STDMETHODCALLTYPE CMemReadStream::Read(void* pv, ULONG cb, ULONG* pcbRead) {
@@ -40,10 +32,6 @@ HRESULT STDMETHODCALLTYPE CMemReadStream::Read(void* pv, ULONG cb, ULONG* pcbRea
 
 HRESULT STDMETHODCALLTYPE CMemReadStream::Write(const void*, ULONG, ULONG*) {
   return E_ACCESSDENIED;
-}
-
-HRESULT STDMETHODCALLTYPE CMemWriteStream::QueryInterface(REFIID riid, void** ppvObject) {
-  return AnswerSequentialStream(this, riid, ppvObject);
 }
 
 HRESULT STDMETHODCALLTYPE CMemWriteStream::Read(void*, ULONG, ULONG*) { return E_ACCESSDENIED; }

@@ -7,35 +7,39 @@
 
 #include "net/SequentialStream.h"
 
-class CMemReadStream : public ISequentialStream {
+// What both streams share: they answer IID_ISequentialStream only, count no
+// references, and keep the position they have read or written to.
+class CMemStreamBase : public ISequentialStream {
 public:
-  CMemReadStream(const BYTE* data, ULONG size) : m_pData(data), m_nSize(size), m_nPosition(0) {}
-
-  // Only IID_ISequentialStream is answered.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
   ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
   ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  ULONG GetPosition() const { return m_nPosition; }
+
+protected:
+  ULONG m_nPosition = 0;
+};
+
+class CMemReadStream : public CMemStreamBase {
+public:
+  CMemReadStream(const BYTE* data, ULONG size) : m_pData(data), m_nSize(size) {}
+
   // Copies min(cb, what is left) and advances; S_OK, or S_FALSE when pcbRead is
   // null (the bytes are still copied). At the end it copies and reports 0.
   HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override;
   // Read-only: E_ACCESSDENIED.
   HRESULT STDMETHODCALLTYPE Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
 
-  ULONG GetPosition() const { return m_nPosition; }
-
 private:
   const BYTE* m_pData;
   ULONG m_nSize;
-  ULONG m_nPosition;
 };
 
-class CMemWriteStream : public ISequentialStream {
+class CMemWriteStream : public CMemStreamBase {
 public:
-  explicit CMemWriteStream(CByteArray* target) : m_pTarget(target), m_nPosition(0) {}
+  explicit CMemWriteStream(CByteArray* target) : m_pTarget(target) {}
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppvObject) override;
-  ULONG STDMETHODCALLTYPE AddRef() override { return 1; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
   // Write-only: E_ACCESSDENIED.
   HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override;
   // Copies the bytes at the position (growing the array when they do not fit) and
@@ -43,9 +47,6 @@ public:
   // with nothing written.
   HRESULT STDMETHODCALLTYPE Write(const void* pv, ULONG cb, ULONG* pcbWritten) override;
 
-  ULONG GetPosition() const { return m_nPosition; }
-
 private:
   CByteArray* m_pTarget;
-  ULONG m_nPosition;
 };
