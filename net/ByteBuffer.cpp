@@ -31,35 +31,39 @@ DWORD CByteBuffer::Reserve(DWORD n) {
   return m_nCapacity;
 }
 
-DWORD CByteBuffer::Append(const void* bytes, DWORD n) {
-  if (n == 0 || bytes == nullptr) return 0;
+const BYTE* CByteBuffer::MakeRoom(const void* bytes, DWORD n, bool* pInside) {
+  if (n == 0 || bytes == nullptr) return nullptr;
   DWORD size = GetSize();
-  if (n > UINT32_MAX - size) return 0;
+  if (n > UINT32_MAX - size) return nullptr;
   const BYTE* src = static_cast<const BYTE*>(bytes);
   // A source inside our own storage would be freed by the growth below.
   size_t offset = 0;
   bool inside = m_pData && src >= m_pData && src < m_pData + m_nCapacity;
   if (inside) offset = static_cast<size_t>(src - m_pData);
-  if (size + n > m_nCapacity && Reserve(size + n) == 0) return 0;
+  if (size + n > m_nCapacity && Reserve(size + n) == 0) return nullptr;
   if (inside) src = m_pData + offset;
+  *pInside = inside;
+  return src;
+}
+
+DWORD CByteBuffer::Append(const void* bytes, DWORD n) {
+  bool inside = false;
+  const BYTE* src = MakeRoom(bytes, n, &inside);
+  if (src == nullptr) return 0;
   memmove(m_pEnd, src, n);
   m_pEnd += n;
   return n;
 }
 
 DWORD CByteBuffer::Prepend(const void* bytes, DWORD n) {
-  if (n == 0 || bytes == nullptr) return 0;
+  bool inside = false;
+  const BYTE* src = MakeRoom(bytes, n, &inside);
+  if (src == nullptr) return 0;
   DWORD size = GetSize();
-  if (n > UINT32_MAX - size) return 0;
-  const BYTE* src = static_cast<const BYTE*>(bytes);
-  size_t offset = 0;
-  bool inside = m_pData && src >= m_pData && src < m_pData + m_nCapacity;
-  if (inside) offset = static_cast<size_t>(src - m_pData);
-  if (size + n > m_nCapacity && Reserve(size + n) == 0) return 0;
   if (inside) {
     // Keep a copy: moving the valid bytes up overwrites the source.
     BYTE* copy = new BYTE[n];
-    memcpy(copy, m_pData + offset, n);
+    memcpy(copy, src, n);
     memmove(m_pData + n, m_pData, size);
     memcpy(m_pData, copy, n);
     delete[] copy;

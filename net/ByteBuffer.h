@@ -48,6 +48,11 @@ public:
   const BYTE* At(DWORD offset) const { return m_pData + offset; }
 
 private:
+  // Makes room for n more bytes from bytes: nullptr with nothing changed when they
+  // cannot be added, else where the source is after any growth, with *pInside set
+  // when it lies in this buffer's own storage.
+  const BYTE* MakeRoom(const void* bytes, DWORD n, bool* pInside);
+
   BYTE* m_pData;
   BYTE* m_pEnd;
   DWORD m_nCapacity;
