@@ -44,6 +44,25 @@ void ReplaceWithLayer(CByteBuffer& buffer, int32_t flags, int32_t inputLength, c
   if (bodyLength) buffer.Append(body, bodyLength);
 }
 
+// Takes a layer's head off the front of the buffer. FALSE when the head is short, or
+// when a layer that is not stored (flags not 0) does not have its body's length after it.
+BOOL TakeLayerHead(CByteBuffer& buffer, int32_t* pFlags, int32_t* pInputLength) {
+  if (buffer.GetSize() < DWORD(CODEC_LAYER_SIZE)) return FALSE;
+  *pFlags = ReadInt32(buffer.At(0));
+  *pInputLength = ReadInt32(buffer.At(4));
+  int32_t bodyLength = ReadInt32(buffer.At(16));
+  buffer.Consume(CODEC_LAYER_SIZE);
+  if (*pFlags == 0) return TRUE;
+  return bodyLength >= 0 && DWORD(bodyLength) == buffer.GetSize();
+}
+
+// Replaces the buffer's contents with a layer's decoded body.
+void ReplaceWithBody(CByteBuffer& buffer, const BYTE* body, DWORD bodyLength) {
+  buffer.Consume(buffer.GetSize());
+  buffer.Clear();
+  if (bodyLength) buffer.Append(body, bodyLength);
+}
+
 FILE* OpenShared(LPCTSTR path, const char* mode) {
 #ifdef _WIN32
   return _fsopen(path, mode, _SH_DENYWR);  // other writers are shut out
@@ -89,22 +108,17 @@ BOOL CPacketCodec::CompressLayer(CByteBuffer& buffer, int direction) {
     return TRUE;
   }
   if (direction != CODEC_DECODE) return FALSE;
-  if (buffer.GetSize() < DWORD(CODEC_LAYER_SIZE)) return FALSE;
-  int32_t flags = ReadInt32(buffer.At(0));
-  int32_t bodyLength = ReadInt32(buffer.At(16));
-  buffer.Consume(CODEC_LAYER_SIZE);
+  int32_t flags = 0, inputLength = 0;
+  if (!TakeLayerHead(buffer, &flags, &inputLength)) return FALSE;
   if (flags == 0) return TRUE;
   DWORD size = buffer.GetSize();
-  if (bodyLength < 0 || DWORD(bodyLength) != size) return FALSE;
   BYTE* plain = nullptr;
   DWORD plainLength = 0;
   if (!m_zip.Transform(buffer.At(0), size, &plain, &plainLength,
                        (flags & ~kDirectionBits) | CODEC_DECODE))
     return FALSE;
   std::unique_ptr<BYTE[]> owner(plain);
-  buffer.Consume(size);
-  buffer.Clear();
-  if (plainLength) buffer.Append(plain, plainLength);
+  ReplaceWithBody(buffer, plain, plainLength);
   return TRUE;
 }
 
@@ -130,15 +144,11 @@ BOOL CPacketCodec::CipherLayer(CByteBuffer& buffer, int direction) {
     return TRUE;
   }
   if (direction != CODEC_DECODE) return FALSE;
-  if (buffer.GetSize() < DWORD(CODEC_LAYER_SIZE)) return FALSE;
-  int32_t flags = ReadInt32(buffer.At(0));
-  int32_t inputLength = ReadInt32(buffer.At(4));
-  int32_t bodyLength = ReadInt32(buffer.At(16));
-  buffer.Consume(CODEC_LAYER_SIZE);
+  int32_t flags = 0, inputLength = 0;
+  if (!TakeLayerHead(buffer, &flags, &inputLength)) return FALSE;
   if (flags == 0) return TRUE;
   DWORD size = buffer.GetSize();
-  if (bodyLength < 0 || DWORD(bodyLength) != size) return FALSE;
-  if (inputLength < 0 || inputLength > bodyLength) return FALSE;
+  if (inputLength < 0 || DWORD(inputLength) > size) return FALSE;
   // The header decides the layer; the key is ours.
   int dflags = (flags & ~kDirectionBits) | CODEC_DECODE;
   int needed = 0;
@@ -148,9 +158,7 @@ BOOL CPacketCodec::CipherLayer(CByteBuffer& buffer, int direction) {
   std::unique_ptr<BYTE[]> plain(new BYTE[needed]);
   if (!m_aes.Transform(m_key, m_keyBits, buffer.At(0), int(size), plain.get(), &needed, dflags))
     return FALSE;
-  buffer.Consume(size);
-  buffer.Clear();
-  if (inputLength > 0) buffer.Append(plain.get(), DWORD(inputLength));
+  ReplaceWithBody(buffer, plain.get(), DWORD(inputLength));
   return TRUE;
 }
 
