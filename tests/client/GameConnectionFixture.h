@@ -16,6 +16,7 @@
 #include "client/GameConnection.h"
 #include "net/SocketHelpers.h"
 #include "res/resource.h"
+#include "tests/support/NetMessagePump.h"
 #include "tests/support/PeerControl.h"
 
 namespace gameconn {
@@ -137,27 +138,10 @@ protected:
   // count > 0); returns the ids of the WM_NET_MESSAGE records, freed.
   std::vector<int32_t> DrainNetMessages(DWORD ms, size_t count = 0, std::vector<int32_t>* serials = nullptr) {
     std::vector<int32_t> ids;
-    DWORD start = GetTickCount();
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_NET_MESSAGE) {
-          DispatchMessageA(&msg);
-          continue;
-        }
-        DeliveryHeader* h = reinterpret_cast<DeliveryHeader*>(msg.wParam);
-        NetMessage* m = reinterpret_cast<NetMessage*>(msg.lParam);
-        ids.push_back(m->header[1]);
-        if (serials) serials->push_back(h->serial);
-        FreeNetMessageData(m);
-        delete m;
-        delete h;
-      }
-      if (count && ids.size() >= count) break;
-      DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= ms) break;
-      MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
+    PumpNetMessages(ms, count, [&](const MSG&, const DeliveryHeader& h, const NetMessage& m) {
+      ids.push_back(m.header[1]);
+      if (serials) serials->push_back(h.serial);
+    });
     return ids;
   }
 

@@ -13,6 +13,7 @@
 #include "net/MsgConnection.h"
 #include "net/PacketCodec.h"
 #include "net/SocketHelpers.h"
+#include "tests/support/NetMessagePump.h"
 #include "tests/support/PeerControl.h"
 
 namespace {
@@ -96,28 +97,11 @@ protected:
   // arrived when count > 0) and returns what came.
   std::vector<Inbound> Drain(DWORD ms, size_t count = 0) {
     std::vector<Inbound> got;
-    DWORD start = GetTickCount();
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-        if (msg.message != WM_NET_MESSAGE) {
-          DispatchMessageA(&msg);
-          continue;
-        }
-        DeliveryHeader* h = reinterpret_cast<DeliveryHeader*>(msg.wParam);
-        NetMessage* m = reinterpret_cast<NetMessage*>(msg.lParam);
-        Inbound in{msg.hwnd, *h, m->header[1], {}};
-        if (m->length > 0) in.data.assign(m->data, m->data + m->length);
-        FreeNetMessageData(m);
-        delete m;
-        delete h;
-        got.push_back(in);
-      }
-      if (count && got.size() >= count) break;
-      DWORD elapsed = GetTickCount() - start;
-      if (elapsed >= ms) break;
-      MsgWaitForMultipleObjects(0, NULL, FALSE, ms - elapsed, QS_ALLINPUT);
-    }
+    PumpNetMessages(ms, count, [&](const MSG& msg, const DeliveryHeader& h, const NetMessage& m) {
+      Inbound in{msg.hwnd, h, m.header[1], {}};
+      if (m.length > 0) in.data.assign(m.data, m.data + m.length);
+      got.push_back(in);
+    });
     return got;
   }
 
