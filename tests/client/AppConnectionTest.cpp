@@ -16,19 +16,12 @@
 #include "client/DialogIds.h"
 #include "net/MachineId.h"
 #include "net/SocketHelpers.h"
+#include "tests/support/AfxSocketEnvironment.h"
 #include "tests/support/PeerControl.h"
 
 namespace {
 
-class SocketEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
-::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new SocketEnvironment);
+::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new AfxSocketEnvironment);
 
 const char kLobbyKeyHex[] = "000102030405060708090a0b0c0d0e0f";
 

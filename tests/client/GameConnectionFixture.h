@@ -16,19 +16,13 @@
 #include "client/GameConnection.h"
 #include "net/SocketHelpers.h"
 #include "res/resource.h"
+#include "tests/support/AfxSocketEnvironment.h"
 #include "tests/support/NetMessagePump.h"
 #include "tests/support/PeerControl.h"
 
 namespace gameconn {
 
-class SocketEnvironment : public ::testing::Environment {
-public:
-  void SetUp() override {
-    ASSERT_TRUE(AfxSocketInit());
-    ASSERT_TRUE(RegisterSocketWindowClass());
-  }
-  void TearDown() override { UnregisterSocketWindowClass(); }
-};
+using SocketEnvironment = AfxSocketEnvironment;
 
 inline CString Text(UINT id) {
   CString s;
