@@ -13,6 +13,15 @@ namespace {
 
 ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new SocketEnvironment);
 
+// A proxy to connect through: its kind (the connection's Sock value), port and
+// credentials, with what it stands for in the trace.
+struct ProxyCase {
+  const char* what;
+  int kind;
+  int port;
+  std::string user, password;
+};
+
 std::string Repeat(const std::string& hex, int n) {
   std::string s;
   for (int i = 0; i < n; ++i) s += hex;
@@ -111,12 +120,7 @@ TEST_F(GameConnectionTest, ConnectsThroughEveryProxy) {
                       "{\"user\":\"zhang\",\"password\":\"s3cret\"}}}",
                       &answer));
   int scriptedAuth = int(answer["port"].AsInt());
-  struct Case {
-    const char* what;
-    int kind;
-    int port;
-    std::string user, password;
-  } cases[] = {
+  ProxyCase cases[] = {
       {"scripted SOCKS4", 1, scripted, "", ""},
       {"scripted SOCKS4A", 2, scripted, "", ""},
       {"scripted SOCKS5", 3, scripted, "", ""},
@@ -130,7 +134,7 @@ TEST_F(GameConnectionTest, ConnectsThroughEveryProxy) {
        m_info.Get("tinyproxy_user"), m_info.Get("tinyproxy_password")},
   };
   int connections = 0;
-  for (const Case& c : cases) {
+  for (const ProxyCase& c : cases) {
     SCOPED_TRACE(c.what);
     ASSERT_GT(c.port, 0) << "proxy not running";
     UseProxy(c.kind, c.port, c.user, c.password);
@@ -190,19 +194,14 @@ TEST_F(GameConnectionTest, AFailedProxyConnectSaysSo) {
   closesocket(probe);
   int nobody = ntohs(a.sin_port);
 
-  struct Case {
-    const char* what;
-    int kind;
-    int port;
-    std::string user, password;
-  } cases[] = {
+  ProxyCase cases[] = {
       {"nobody listens", 3, nobody, "", ""},
       {"the proxy refuses the target", 3, refusing, "", ""},
       {"microsocks, wrong password", 3, m_info.GetInt("microsocks_port"), m_info.Get("microsocks_user"),
        "wrong"},
       {"an unknown proxy kind", 9, refusing, "", ""},
   };
-  for (const Case& c : cases) {
+  for (const ProxyCase& c : cases) {
     SCOPED_TRACE(c.what);
     UseProxy(c.kind, c.port, c.user, c.password);
     int proxyFailed = -1;
