@@ -82,21 +82,27 @@ class ControlSession:
             self.proxy_name = req['proxy']
         return {}
 
+    @staticmethod
+    def _take_script(inst, spec, one_shot):
+        """A checked script for an instance: queued for its next connection
+        (one-shot, in order), or the default of every connection without one."""
+        if one_shot:
+            inst.queue.append(spec)
+            return {'queued': len(inst.queue)}
+        inst.default = spec
+        return {}
+
     async def cmd_script(self, req):
-        """The script of the next connection (one-shot, queued in order)."""
         srv = self.server(req)
         spec = req.get('script', {})
         Script(spec, srv.key)
-        srv.queue.append(spec)
-        return {'queued': len(srv.queue)}
+        return self._take_script(srv, spec, True)
 
     async def cmd_default(self, req):
-        """The script of every connection that has no one-shot script."""
         srv = self.server(req)
         spec = req.get('script', {})
         Script(spec, srv.key)
-        srv.default = spec
-        return {}
+        return self._take_script(srv, spec, False)
 
     async def cmd_clear(self, req):
         self.server(req).clear()
@@ -182,15 +188,13 @@ class ControlSession:
         p = self.proxy(req)
         spec = req.get('script', {})
         ProxyScript(spec, p.mode)
-        p.queue.append(spec)
-        return {'queued': len(p.queue)}
+        return self._take_script(p, spec, True)
 
     async def cmd_proxy_default(self, req):
         p = self.proxy(req)
         spec = req.get('script', {})
         ProxyScript(spec, p.mode)
-        p.default = spec
-        return {}
+        return self._take_script(p, spec, False)
 
     async def cmd_proxy_log(self, req):
         return {'connections': [c.to_json() for c in self.proxy(req).connections]}
