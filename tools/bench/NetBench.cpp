@@ -3,6 +3,12 @@
 // reply beside a plain TCP round trip to the same server process, pushed messages
 // per second delivered to a window, and the cost of encoding and decoding a
 // 140-byte play message. Run it with tools/bench/net_bench.sh.
+//
+// The test server is Python: its AES, zlib and CRC work would swamp the client's
+// own in the protocol's round trip. It reports its time per request (from the
+// request's last bytes read to its reply written), and so does the control
+// channel for the baseline's command; each sample here is a round trip less that
+// server time, so the ratio compares the client's handling with plain TCP.
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -133,7 +139,7 @@ int main(int argc, char** argv) {
   request.data = body.data();
   DeliveryHeader target = {};
   target.replyWanted = 1;
-  std::vector<double> connectionUs, tcpUs;
+  std::vector<double> connectionUs, tcpUs, serverUs, tcpServerUs;
   for (int i = 0; i < rounds + 50; ++i) {
     NetMessage reply;
     BOOL timedOut;
@@ -147,10 +153,20 @@ int main(int argc, char** argv) {
     FreeNetMessageData(&reply);
     if (i >= 50) connectionUs.push_back(Seconds(a, b) * 1e6);
   }
+  // The server's own time for each of those requests, in the order sent.
+  CPeerJson timings;
+  if (!control.Ok("{\"cmd\":\"timings\"}", &timings) ||
+      timings["timings"].Size() != size_t(rounds + 50)) {
+    fprintf(stderr, "net_bench: the server reported no time for every request\n");
+    return 1;
+  }
+  for (int i = 50; i < rounds + 50; ++i)
+    serverUs.push_back(double(timings["timings"][i][1].AsInt()));
   CPeerSocket plain;
   plain.Connect("127.0.0.1", info.GetInt("control_port"));
-  // A 140-byte command line and its answer: one write, one read, no codec.
-  std::string line = "{\"cmd\":\"ping\",\"pad\":\"";
+  // A 140-byte command line and its answer: one write, one read, no codec. The
+  // answer carries the hub's own time for it.
+  std::string line = "{\"cmd\":\"ping\",\"timed\":true,\"pad\":\"";
   line += std::string(140 - line.size() - 3, 'x') + "\"}\n";
   for (int i = 0; i < rounds + 50; ++i) {
     std::string answer;
@@ -158,14 +174,30 @@ int main(int argc, char** argv) {
     plain.SendAll(line.data(), line.size());
     plain.RecvLine(answer);
     LARGE_INTEGER b = Now();
-    if (i >= 50) tcpUs.push_back(Seconds(a, b) * 1e6);
+    CPeerJson parsed;
+    if (!CPeerJson::Parse(answer, parsed) || !parsed.Has("server_us")) {
+      fprintf(stderr, "net_bench: the baseline's answer has no server time: %s\n", answer.c_str());
+      return 1;
+    }
+    if (i >= 50) {
+      tcpUs.push_back(Seconds(a, b) * 1e6);
+      tcpServerUs.push_back(double(parsed["server_us"].AsInt()));
+    }
   }
+  std::vector<double> clientShare, tcpShare;
+  for (size_t i = 0; i < connectionUs.size(); ++i)
+    clientShare.push_back(connectionUs[i] - serverUs[i]);
+  for (size_t i = 0; i < tcpUs.size(); ++i) tcpShare.push_back(tcpUs[i] - tcpServerUs[i]);
   PrintLatency("round trip, 140-byte request and reply", connectionUs);
+  PrintLatency("  the test server's time in it", serverUs);
+  PrintLatency("  the client's share (round trip - server)", clientShare);
   PrintLatency("round trip, plain TCP 140 bytes (baseline)", tcpUs);
-  std::vector<double> a = connectionUs, b = tcpUs;
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  printf("%-44s %8.2f\n", "ratio of the medians", a[a.size() / 2] / b[b.size() / 2]);
+  PrintLatency("  the control channel's time in it", tcpServerUs);
+  PrintLatency("  without it (the baseline's transport)", tcpShare);
+  std::sort(clientShare.begin(), clientShare.end());
+  std::sort(tcpShare.begin(), tcpShare.end());
+  printf("%-44s %8.2f\n", "ratio of the medians: client / baseline",
+         clientShare[clientShare.size() / 2] / tcpShare[tcpShare.size() / 2]);
   connection.Close();
 
   // Pushed messages delivered to a window.

@@ -83,26 +83,26 @@ class ControlSession:
         return {}
 
     @staticmethod
-    def _take_script(inst, spec, one_shot):
+    def _take_script(inst, script, one_shot):
         """A checked script for an instance: queued for its next connection
         (one-shot, in order), or the default of every connection without one."""
         if one_shot:
-            inst.queue.append(spec)
+            inst.queue.append(script)
             return {'queued': len(inst.queue)}
-        inst.default = spec
+        inst.default = script
         return {}
 
     async def cmd_script(self, req):
         srv = self.server(req)
-        spec = req.get('script', {})
-        Script(spec, srv.key)
-        return self._take_script(srv, spec, True)
+        script = req.get('script', {})
+        Script(script, srv.key)
+        return self._take_script(srv, script, True)
 
     async def cmd_default(self, req):
         srv = self.server(req)
-        spec = req.get('script', {})
-        Script(spec, srv.key)
-        return self._take_script(srv, spec, False)
+        script = req.get('script', {})
+        Script(script, srv.key)
+        return self._take_script(srv, script, False)
 
     async def cmd_clear(self, req):
         self.server(req).clear()
@@ -123,6 +123,13 @@ class ControlSession:
         msgs = [m.to_json() for c in conns for m in c.received]
         errors = [e for c in conns for e in c.errors]
         return {'messages': msgs, 'errors': errors}
+
+    async def cmd_timings(self, req):
+        """The server's own time per answered request, in the order received:
+        [seq, microseconds] (see Connection.server_time_us)."""
+        srv = self.server(req)
+        return {'timings': [[m.seq, m.server_us] for c in self._conns(srv, req)
+                            for m in c.received if m.server_us is not None]}
 
     async def cmd_wait(self, req):
         """Waits until a condition holds: "connections": n accepted,
@@ -151,8 +158,8 @@ class ControlSession:
     async def cmd_push(self, req):
         srv = self.server(req)
         conn = srv.connection(req.get('conn'))
-        spec = {k: v for k, v in req.items() if k not in ('cmd', 'server', 'conn')}
-        seq, n = await conn.push(spec)
+        message = {k: v for k, v in req.items() if k not in ('cmd', 'server', 'conn')}
+        seq, n = await conn.push(message)
         return {'seq': seq, 'packets': n}
 
     async def cmd_send(self, req):
@@ -186,15 +193,15 @@ class ControlSession:
 
     async def cmd_proxy_script(self, req):
         p = self.proxy(req)
-        spec = req.get('script', {})
-        ProxyScript(spec, p.mode)
-        return self._take_script(p, spec, True)
+        script = req.get('script', {})
+        ProxyScript(script, p.mode)
+        return self._take_script(p, script, True)
 
     async def cmd_proxy_default(self, req):
         p = self.proxy(req)
-        spec = req.get('script', {})
-        ProxyScript(spec, p.mode)
-        return self._take_script(p, spec, False)
+        script = req.get('script', {})
+        ProxyScript(script, p.mode)
+        return self._take_script(p, script, False)
 
     async def cmd_proxy_log(self, req):
         return {'connections': [c.to_json() for c in self.proxy(req).connections]}

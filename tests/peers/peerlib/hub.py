@@ -10,6 +10,7 @@ server instances on demand.
 
 import asyncio
 import json
+import time
 
 from .proxy import ProxyInstance
 from .server import ScriptError, ServerInstance
@@ -117,10 +118,12 @@ class Hub:
         try:
             while True:
                 line = await reader.readline()
+                began = time.perf_counter()
                 if not line:
                     break
                 if not line.strip():
                     continue
+                request = None
                 try:
                     request = json.loads(line)
                     if not isinstance(request, dict):
@@ -133,6 +136,10 @@ class Hub:
                 except Exception as e:
                     self.log('control command %r failed: %r' % (line[:200], e))
                     answer = {'ok': False, 'error': 'internal error: %r' % (e,)}
+                if isinstance(request, dict) and request.get('timed'):
+                    # the hub's own time for this command, for the benchmarks'
+                    # plain TCP baseline (the answer's encoding is not in it)
+                    answer['server_us'] = round((time.perf_counter() - began) * 1e6, 1)
                 writer.write((json.dumps(answer) + '\n').encode())
                 await writer.drain()
                 if answer.get('stopping'):

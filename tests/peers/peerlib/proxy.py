@@ -24,36 +24,36 @@ class ProxyScript:
               'method_reply', 'auth_reply', 'connect_reply', 'atyp', 'http_reply',
               'http_reply_size'}
 
-    def __init__(self, spec, mode):
-        spec = dict(spec or {})
-        unknown = set(spec) - self.FIELDS
+    def __init__(self, script, mode):
+        script = dict(script or {})
+        unknown = set(script) - self.FIELDS
         if unknown:
             raise ScriptError('unknown proxy script fields: %s' % ', '.join(sorted(unknown)))
-        self.mode = spec.get('mode', mode)
+        self.mode = script.get('mode', mode)
         if self.mode not in ('auto', 'socks4', 'socks5', 'http'):
             raise ScriptError('proxy mode %r' % self.mode)
-        auth = spec.get('auth')
+        auth = script.get('auth')
         if auth is not None and not (isinstance(auth, dict) and 'user' in auth and 'password' in auth):
             raise ScriptError('auth must be {"user": .., "password": ..}')
         self.auth = auth
-        self.close_at = spec.get('close_at')
+        self.close_at = script.get('close_at')
         if self.close_at not in (None, 'accept', 'request', 'auth'):
             raise ScriptError('close_at must be accept, request or auth')
-        self.silent = bool(spec.get('silent', False))
-        self.split = bool(spec.get('split', False))
-        self.delay_ms = spec.get('delay_ms', 0)
-        self.coalesce_greeting = bool(spec.get('coalesce_greeting', False))
-        self.after_reply = spec.get('after_reply')
+        self.silent = bool(script.get('silent', False))
+        self.split = bool(script.get('split', False))
+        self.delay_ms = script.get('delay_ms', 0)
+        self.coalesce_greeting = bool(script.get('coalesce_greeting', False))
+        self.after_reply = script.get('after_reply')
         if self.after_reply not in (None, 'relay', 'close', 'hang', 'rst'):
             raise ScriptError('after_reply must be relay, close, hang or rst')
-        self.method_reply = _hex(spec['method_reply'], 'method_reply') if 'method_reply' in spec else None
-        self.auth_reply = _hex(spec['auth_reply'], 'auth_reply') if 'auth_reply' in spec else None
-        self.connect_reply = _hex(spec['connect_reply'], 'connect_reply') if 'connect_reply' in spec else None
-        self.atyp = spec.get('atyp', 1)
+        self.method_reply = _hex(script['method_reply'], 'method_reply') if 'method_reply' in script else None
+        self.auth_reply = _hex(script['auth_reply'], 'auth_reply') if 'auth_reply' in script else None
+        self.connect_reply = _hex(script['connect_reply'], 'connect_reply') if 'connect_reply' in script else None
+        self.atyp = script.get('atyp', 1)
         if self.atyp not in (1, 3, 4):
             raise ScriptError('atyp must be 1, 3 or 4')
-        self.http_reply = spec.get('http_reply')
-        self.http_reply_size = spec.get('http_reply_size')
+        self.http_reply = script.get('http_reply')
+        self.http_reply_size = script.get('http_reply_size')
 
 
 class Handshake(Exception):
@@ -387,9 +387,9 @@ class ProxyInstance(PeerInstance):
         self.aliases = dict(aliases or {})
 
     async def accept(self, reader, writer):
-        spec = self.queue.pop(0) if self.queue else self.default
+        script = self.queue.pop(0) if self.queue else self.default
         conn = ProxyConnection(self, len(self.connections), reader, writer,
-                               ProxyScript(spec, self.mode))
+                               ProxyScript(script, self.mode))
         self.connections.append(conn)
         self.changed()
         await conn.run()

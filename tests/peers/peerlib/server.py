@@ -11,6 +11,7 @@ scripts and its connections). The control channel (control.py) drives them.
 import asyncio
 import socket
 import struct
+import time
 
 from . import codec, wire
 from .instance import PeerInstance
@@ -33,8 +34,8 @@ def _hex(value, what):
         raise ScriptError('%s is not hex: %r' % (what, value))
 
 
-def _int(spec, name, default):
-    v = spec.get(name, default)
+def _int(fields, name, default):
+    v = fields.get(name, default)
     if not isinstance(v, int) or isinstance(v, bool):
         raise ScriptError('%s must be an integer' % name)
     return v
@@ -52,26 +53,25 @@ class Script:
     FIELDS = {'greet', 'greeting', 'greet_delay_ms', 'client_greeting', 'replies', 'pushes',
               'cipher', 'compress', 'crc', 'max_frame', 'key', 'close_after_ms', 'rst_after_ms'}
 
-    def __init__(self, spec=None, key=b''):
-        spec = dict(spec or {})
-        unknown = set(spec) - self.FIELDS
+    def __init__(self, script=None, key=b''):
+        script = dict(script or {})
+        unknown = set(script) - self.FIELDS
         if unknown:
             raise ScriptError('unknown script fields: %s' % ', '.join(sorted(unknown)))
-        self.spec = spec
-        self.greet = bool(spec.get('greet', True))
-        self.greeting = _hex(spec['greeting'], 'greeting') if 'greeting' in spec else DEFAULT_GREETING
-        self.greet_delay_ms = _int(spec, 'greet_delay_ms', 0)
-        self.client_greeting = bool(spec.get('client_greeting', False))
-        self.cipher = _int(spec, 'cipher', codec.CODEC_AES)
-        self.compress = _int(spec, 'compress', 0)
-        self.crc = bool(spec.get('crc', True))
-        self.max_frame = _int(spec, 'max_frame', codec.MAX_FRAME_LIMIT)
+        self.greet = bool(script.get('greet', True))
+        self.greeting = _hex(script['greeting'], 'greeting') if 'greeting' in script else DEFAULT_GREETING
+        self.greet_delay_ms = _int(script, 'greet_delay_ms', 0)
+        self.client_greeting = bool(script.get('client_greeting', False))
+        self.cipher = _int(script, 'cipher', codec.CODEC_AES)
+        self.compress = _int(script, 'compress', 0)
+        self.crc = bool(script.get('crc', True))
+        self.max_frame = _int(script, 'max_frame', codec.MAX_FRAME_LIMIT)
         if not 1 <= self.max_frame <= codec.MAX_FRAME_LIMIT:
             raise ScriptError('max_frame must lie in 1..4000')
-        self.key = _hex(spec['key'], 'key') if 'key' in spec else key
-        self.close_after_ms = spec.get('close_after_ms')
-        self.rst_after_ms = spec.get('rst_after_ms')
-        replies = spec.get('replies', {})
+        self.key = _hex(script['key'], 'key') if 'key' in script else key
+        self.close_after_ms = script.get('close_after_ms')
+        self.rst_after_ms = script.get('rst_after_ms')
+        replies = script.get('replies', {})
         if not isinstance(replies, dict):
             raise ScriptError('replies must be an object of id -> rule')
         self.replies = {}
@@ -80,7 +80,7 @@ class Script:
             if not rules or not all(isinstance(r, dict) for r in rules):
                 raise ScriptError('reply rule for %s must be an object or a list of them' % k)
             self.replies[str(k)] = list(rules)
-        pushes = spec.get('pushes', [])
+        pushes = script.get('pushes', [])
         if not isinstance(pushes, list) or not all(isinstance(p, dict) for p in pushes):
             raise ScriptError('pushes must be a list of objects')
         self.pushes = pushes
@@ -97,8 +97,10 @@ class Script:
 class Received:
     """A message that the client sent, decoded."""
 
-    def __init__(self, conn, packets, decoded):
+    def __init__(self, conn, packets, decoded, arrived=0.0):
         first = packets[0]
+        self.arrived = arrived       # perf_counter() when its last bytes were read
+        self.server_us = None        # the server's own time from then to its reply written
         self.conn = conn
         self.seq = first.seq
         self.reply_wanted = first.reply_wanted
@@ -118,7 +120,8 @@ class Received:
         return {'conn': self.conn, 'seq': self.seq, 'reply_wanted': self.reply_wanted,
                 'header': self.header, 'id': self.id, 'length': len(self.data),
                 'body': self.data.hex(), 'cipher': self.cipher, 'compress': self.compress,
-                'fragments': self.fragments, 'crc': self.crc, 'serials': self.serials}
+                'fragments': self.fragments, 'crc': self.crc, 'serials': self.serials,
+                'server_us': self.server_us}
 
 
 class Behaviour:
@@ -161,6 +164,7 @@ class Connection:
         self.last_serial = 0
         self.last_seq = 0
         self.tasks = set()
+        self._arrived = 0.0
         peer = writer.get_extra_info('peername')
         self.peer_port = peer[1] if peer else 0
 
@@ -202,6 +206,7 @@ class Connection:
                         self.closed_by = 'client'
                     break
                 self.bytes_in += len(data)
+                self._arrived = time.perf_counter()
                 self._on_bytes(data)
         except (ConnectionResetError, BrokenPipeError):
             if self.open:
@@ -254,7 +259,7 @@ class Connection:
         except codec.CodecError as e:
             self.note_error('message %d does not decode: %s' % (value[0].seq, e))
             return
-        msg = Received(self.index, value, decoded)
+        msg = Received(self.index, value, decoded, self._arrived)
         if msg.seq != self.last_seq + 1:
             self.note_error('message sequence %d after %d' % (msg.seq, self.last_seq))
         self.last_seq = msg.seq
@@ -304,20 +309,20 @@ class Connection:
             self.writer.write(data)
             await self.writer.drain()
 
-    def build(self, header, data, kind, seq, reply_wanted, spec):
+    def build(self, header, data, kind, seq, reply_wanted, options):
         """The packet bytes of one message, shaped by the send options."""
-        opts = {k: spec[k] for k in ('cipher', 'compress', 'crc', 'max_frame') if k in spec}
-        if 'key' in spec:
-            opts['key'] = _hex(spec['key'], 'key')
+        opts = {k: options[k] for k in ('cipher', 'compress', 'crc', 'max_frame') if k in options}
+        if 'key' in options:
+            opts['key'] = _hex(options['key'], 'key')
         if 'max_frame' in opts and not 1 <= opts['max_frame'] <= codec.MAX_FRAME_LIMIT:
             raise ScriptError('max_frame must lie in 1..4000')
         seq, packets = self.sender.packets(header, data, kind, seq, reply_wanted, **opts)
-        overrides = spec.get('override', {})
-        bad_crc = set(spec.get('bad_crc', []))
+        overrides = options.get('override', {})
+        bad_crc = set(options.get('bad_crc', []))
         if overrides or bad_crc:
             packets = [self._reshape(raw, i + 1, overrides.get(str(i + 1)), i + 1 in bad_crc)
                        for i, raw in enumerate(packets)]
-        order = spec.get('fragments')
+        order = options.get('fragments')
         if order is not None:
             try:
                 packets = [packets[i - 1] for i in order]
@@ -337,23 +342,23 @@ class Connection:
             total=ov.get('total'), length=ov.get('length'), fields=ov.get('fields'))
 
     async def send_message(self, header, data, kind=wire.FRAG_MESSAGE, seq=None,
-                           reply_wanted=0, spec=None):
-        spec = spec or {}
-        seq, packets = self.build(header, data, kind, seq, reply_wanted, spec)
-        await self.write(b''.join(packets), spec.get('chunk', 0), spec.get('chunk_delay_ms', 0))
+                           reply_wanted=0, options=None):
+        options = options or {}
+        seq, packets = self.build(header, data, kind, seq, reply_wanted, options)
+        await self.write(b''.join(packets), options.get('chunk', 0), options.get('chunk_delay_ms', 0))
         return seq, len(packets)
 
-    async def push(self, spec):
+    async def push(self, message):
         """A message of the server's own (or, with kind 2 and a seq, a reply
         that nobody asked for)."""
-        if spec.get('delay_ms'):
-            await asyncio.sleep(spec['delay_ms'] / 1000)
-        header = _header(spec, 'id')
-        data = _hex(spec.get('body'), 'body')
-        kind = _int(spec, 'kind', wire.FRAG_MESSAGE)
-        seq = spec.get('seq')
+        if message.get('delay_ms'):
+            await asyncio.sleep(message['delay_ms'] / 1000)
+        header = _header(message, 'id')
+        data = _hex(message.get('body'), 'body')
+        kind = _int(message, 'kind', wire.FRAG_MESSAGE)
+        seq = message.get('seq')
         seq, n = await self.send_message(header, data, kind, seq,
-                                         _int(spec, 'reply_wanted', 0), spec)
+                                         _int(message, 'reply_wanted', 0), message)
         self.note_event('pushed seq %d in %d packets' % (seq, n))
         return seq, n
 
@@ -372,11 +377,20 @@ class Connection:
                 seq = msg.seq + _int(rule, 'seq_delta', 0)
                 await self.send_message(header, data, _int(rule, 'kind', wire.FRAG_REPLY), seq,
                                         0, rule)
+                msg.server_us = self.server_time_us(msg)
                 self.note_event('replied seq %d' % seq)
         else:
             raise ScriptError('unknown action %r' % action)
         for p in rule.get('push', []):
             await self.push(p)
+
+    @staticmethod
+    def server_time_us(msg):
+        """The server's own share of a round trip: from the moment the
+        request's last bytes were read to its reply written to the socket
+        (parsing, CRC, deciphering, the answer's encoding; a scripted delay
+        counts too). Benchmarks subtract it to see the client's share."""
+        return round((time.perf_counter() - msg.arrived) * 1e6, 1)
 
     def close(self, how='fin'):
         """Ends the connection: 'fin' closes normally, 'rst' resets it."""
@@ -397,15 +411,15 @@ class Connection:
         return True
 
 
-def _header(spec, field, default_code=0):
+def _header(fields, field, default_code=0):
     """A message header from 'header' (six int32) or from one id/code in the
     second field."""
-    if 'header' in spec:
-        h = spec['header']
+    if 'header' in fields:
+        h = fields['header']
         if not isinstance(h, list) or len(h) != 6 or not all(isinstance(x, int) for x in h):
             raise ScriptError('header must be six integers')
         return h
-    return [0, _int(spec, field, default_code), 0, 0, 0, 0]
+    return [0, _int(fields, field, default_code), 0, 0, 0, 0]
 
 
 class ServerInstance(PeerInstance):
@@ -418,8 +432,8 @@ class ServerInstance(PeerInstance):
         self.behaviour = behaviour or ScriptedBehaviour()
 
     def next_script(self):
-        spec = self.queue.pop(0) if self.queue else self.default
-        return Script(spec, self.key)
+        script = self.queue.pop(0) if self.queue else self.default
+        return Script(script, self.key)
 
     async def accept(self, reader, writer):
         conn = Connection(self, len(self.connections), reader, writer, self.next_script())

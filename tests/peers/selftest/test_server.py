@@ -98,6 +98,21 @@ class ServerTest(unittest.TestCase):
         (m,) = self.ctl.ok('received')['messages']
         self.assertEqual((m['fragments'], m['serials'], m['length']), (3, [1, 2, 3], 10000))
 
+    def test_server_reports_its_own_time(self):
+        # the benchmark subtracts these from its round trips: one figure per
+        # answered request, and the hub's own time for a timed command
+        port = self.server({'replies': {'*': {'echo': True}, '9': {'action': 'ignore'}}})
+        c = self.connect(port)
+        c.request(100102, b'x' * 140)
+        c.send(9, b'', reply_wanted=1)
+        c.request(100102, b'y')
+        self.ctl.ok('wait', messages=3)
+        timings = self.ctl.ok('timings')['timings']
+        self.assertEqual([seq for seq, _ in timings], [1, 3])
+        self.assertTrue(all(0 < us < 5e6 for _, us in timings), timings)
+        self.assertGreater(self.ctl.ok('ping', timed=True)['server_us'], 0)
+        self.assertNotIn('server_us', self.ctl.ok('ping'))
+
     def test_close_and_reset(self):
         for how in ('fin', 'rst'):
             with self.subTest(how):
