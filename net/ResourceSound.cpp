@@ -4,15 +4,27 @@
 
 #include "platform/afx/AfxResource.h"
 
-const void* FindSoundResource(WORD id, DWORD* size) {
+namespace {
+
+const void* FindTyped(HMODULE module, LPCSTR name, LPCSTR type, DWORD* size) {
   if (size) *size = 0;
-  HMODULE module = AfxGetResourceHandle();
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(id), "SOUND");
+  HRSRC found = FindResourceA(module, name, type);
   if (!found) return nullptr;
   HGLOBAL loaded = LoadResource(module, found);
   const void* image = loaded ? LockResource(loaded) : nullptr;
   if (image && size) *size = SizeofResource(module, found);
   return image;
+}
+
+}  // namespace
+
+const void* FindSoundResource(WORD id, DWORD* size) {
+  return FindTyped(AfxGetResourceHandle(), MAKEINTRESOURCEA(id), "SOUND", size);
+}
+
+const void* FindModuleSound(HMODULE module, LPCSTR name, DWORD* size) {
+  const void* image = FindTyped(module, name, "WAVE", size);
+  return image ? image : FindTyped(module, name, "SOUND", size);
 }
 
 BOOL PlaySoundResource(WORD id, UINT flags) {

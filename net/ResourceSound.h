@@ -8,6 +8,11 @@
 // resources, with its size; null when there is none.
 const void* FindSoundResource(WORD id, DWORD* size);
 
+// The memory image of a WAV resource (an id or a name) of the type "WAVE" or, failing
+// that, "SOUND" in module, with its size; null when there is none. Resource memory
+// lives as long as the module, so it may be played asynchronously.
+const void* FindModuleSound(HMODULE module, LPCSTR name, DWORD* size);
+
 // Plays sound id from memory with sndPlaySound and flags plus SND_NODEFAULT and
 // SND_MEMORY (the caller adds SND_ASYNC, SND_LOOP, SND_NOSTOP as it needs). An id
 // without a sound passes no sound at all: nothing plays and a playing sound
