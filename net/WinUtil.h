@@ -58,3 +58,11 @@ BOOL PathExists(LPCTSTR path, BOOL wantDirectory);
 // The drive and directory of the running executable with the trailing backslash,
 // into out (MAX_PATH chars). 0 with out empty when the module path is unavailable.
 BOOL GetModuleDir(char* out);
+
+// Window handles that travel as 32-bit values (the launch line, window messages' and
+// lobby records' fields). A handle's significant bits fit in 32 on both widths; a
+// 64-bit program widens them with the sign, as the system does.
+inline uint32_t HwndToWire(HWND hWnd) { return static_cast<uint32_t>(reinterpret_cast<ULONG_PTR>(hWnd)); }
+inline HWND HwndFromWire(uint32_t value) {
+  return reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<int32_t>(value)));
+}

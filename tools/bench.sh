@@ -4,11 +4,10 @@
 set -euo pipefail
 source "$(dirname "$0")/env.sh"
 build_bench="$top/build/native-bench"
-configure_win
-cmake --build "$build_win" --target core_bench
+build_windows --target core_bench
 cmake -S "$top" -B "$build_bench" -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=Release -DDORQ_SANITIZE=OFF >/dev/null
 cmake --build "$build_bench" --target core_bench
 ensure_prefix
 "$build_bench/tools/bench/core_bench" "$@"
-wine "$build_win/tools/bench/core_bench.exe" "$@"
+run_wine "$build_run/tools/bench/core_bench.exe" "$@"

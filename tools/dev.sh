@@ -6,9 +6,10 @@ set -euo pipefail
 name=${1:?name of your build folders}; pattern=${2:-.}
 here="$(cd "$(dirname "$0")/.." && pwd)"
 export DORQ_BUILD_WIN="$here/build/$name-win"
+export DORQ_BUILD_WIN64="$here/build/$name-win64"
 export DORQ_BUILD_NATIVE="$here/build/$name-native"
 # A Wine prefix of one's own: ending its wineserver never touches another run.
-export WINEPREFIX="$here/build/$name-wineprefix"
+export DORQ_WINEPREFIX="$here/build/$name-wineprefix"
 source "$(dirname "$0")/env.sh"
 build_both
 trap stop_display EXIT

@@ -1,36 +1,75 @@
-# Sourced by the scripts: where things are and how Wine is run.
+# Sourced by the scripts: where things are and how Wine is run. Everything that runs a
+# program under Wine (tests, benchmarks, the run command) goes through here, because only
+# here is known which road this machine takes (see road.sh):
+#   build_run   the build folder whose programs run under Wine
+#   wine_bin    the Wine loader of that road; run_wine runs a program with it
+#   WINEPREFIX  the prefix of that road (32-bit or 64-bit)
 top=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$top/tools/road.sh"
+decide_road
+# The product: always built.
 build_win=${DORQ_BUILD_WIN:-$top/build/win}
+# The same sources for x86_64: built only where 32-bit code cannot run.
+build_win64=${DORQ_BUILD_WIN64:-$top/build/win64}
 build_native=${DORQ_BUILD_NATIVE:-$top/build/native}
 export DORQ_DEPS=${DORQ_CACHE:-/var/cache/dorq-deps}
-export WINEPREFIX=${WINEPREFIX:-$top/build/wineprefix}
-export WINEARCH=win32
+# The x86_64 libraries are kept apart from the i686 ones, under the same names.
+deps64="$DORQ_DEPS/x86_64"
+prefix_base=${DORQ_WINEPREFIX:-$top/build/wineprefix}
+if [ "$DORQ_RUNS32" = yes ]; then
+  build_run=$build_win
+  wine_bin=wine
+  export WINEARCH=win32
+  export WINEPREFIX=$prefix_base
+else
+  build_run=$build_win64
+  wine_bin=/usr/lib/wine/wine64
+  unset WINEARCH
+  export WINEPREFIX=${prefix_base}64
+fi
+# Debian's wineserver takes the 64-bit server where it is installed, else the 32-bit
+# one; either serves the prefix of its road.
+wineserver_bin=wineserver
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
 
-libpng_prefix() { ls -d "$DORQ_DEPS"/libpng-* 2>/dev/null | tail -1; }
+run_wine() { "$wine_bin" "$@"; }
 
 configure_win() {
   cmake -S "$top" -B "$build_win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw32.cmake" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORQ_DEPS="$DORQ_DEPS" >/dev/null
 }
+configure_win64() {
+  cmake -S "$top" -B "$build_win64" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw64.cmake" \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORQ_DEPS="$deps64" >/dev/null
+}
 configure_native() {
   cmake -S "$top" -B "$build_native" -G Ninja -DCMAKE_C_COMPILER=clang-14 \
     -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDORQ_SANITIZE=ON >/dev/null
 }
-# A 32-bit prefix of the project's own, made once.
+# Configures and builds the Windows build(s) of this road: the product, and on the
+# 64-bit road also its x86_64 twin. Extra arguments go to every build (e.g. --target X).
+build_windows() {
+  configure_win
+  cmake --build "$build_win" "$@"
+  if [ "$DORQ_RUNS32" = no ]; then
+    configure_win64
+    cmake --build "$build_win64" "$@"
+  fi
+}
+# A prefix of the project's own for this road, made once.
 ensure_prefix() {
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
-    wineboot -i >/dev/null 2>&1 || true
-    wineserver -w || true
+    run_wine wineboot -i >/dev/null 2>&1 || true
+    "$wineserver_bin" -w || true
   fi
   # Wine draws its own window frames: with no window manager on the display, managed
   # windows would make every hide wait for an answer that never comes.
   if [ ! -f "$WINEPREFIX/.unmanaged" ]; then
-    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
-    wineserver -w || true
+    run_wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
+    "$wineserver_bin" -w || true
     touch "$WINEPREFIX/.unmanaged"
   fi
 }
@@ -43,27 +82,27 @@ start_display() {
   export DISPLAY=":$n"
 }
 stop_display() {
-  wineserver -k >/dev/null 2>&1 || true
+  "$wineserver_bin" -k >/dev/null 2>&1 || true
   [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
 }
-# Configures and builds both builds.
+# Configures and builds every build of this road.
 build_both() {
-  configure_win
-  cmake --build "$build_win"
+  build_windows
   configure_native
   cmake --build "$build_native"
 }
-# Runs the tests of both builds (extra arguments go to ctest) under Wine on a private
-# display; non-zero when any fails or none is found.
+# Runs the tests of the native build and of this road's Windows build (extra arguments
+# go to ctest) under Wine on a private display; non-zero when any fails or none is found.
 run_tests() {
+  echo "== road: $(road_name)"
   ensure_prefix
   start_display
   local status=0
   echo "== native tests (AddressSanitizer, UBSan)"
   ctest --test-dir "$build_native" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
-  echo "== Windows tests under Wine"
-  ctest --test-dir "$build_win" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
+  echo "== Windows tests under Wine ($(basename "$build_run"))"
+  ctest --test-dir "$build_run" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
   stop_display
   return $status
 }

@@ -6,6 +6,9 @@ set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cache=${DORQ_CACHE:-/var/cache/dorq-deps}
 log() { printf 'setup: %s\n' "$*"; }
+source "$top/tools/road.sh"
+decide_road
+log "road: $(road_name)"
 
 packages=(
   mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
@@ -16,6 +19,10 @@ packages=(
   python3 python3-cryptography dante-server microsocks tinyproxy
   dpkg-dev xz-utils python3-pil
 )
+# Where 32-bit code cannot run, the tests need 64-bit Wine and the x86_64 compilers.
+if [ "$DORQ_RUNS32" = no ]; then
+  packages+=(wine64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix)
+fi
 
 missing=()
 if ! dpkg --print-foreign-architectures | grep -qx i386; then
@@ -54,4 +61,7 @@ if ! locale -a 2>/dev/null | grep -qi '^zh_CN\.gbk$'; then
   localedef -i zh_CN -f GBK zh_CN.GBK || true
 fi
 
-"$top/tools/cross-deps.sh"
+"$top/tools/cross-deps.sh" i686
+if [ "$DORQ_RUNS32" = no ]; then
+  "$top/tools/cross-deps.sh" x86_64
+fi

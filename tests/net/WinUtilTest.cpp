@@ -97,4 +97,18 @@ TEST(WinUtil, PathExistsAndModuleDir) {
   EXPECT_FALSE(PathExists(nullptr, TRUE));
 }
 
+TEST(WinUtil, WindowHandlesSurviveTheirThirtyTwoBitForm) {
+  HWND hWnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 10, 10, NULL, NULL, NULL, NULL);
+  ASSERT_NE((HWND)NULL, hWnd);
+  for (HWND h : {hWnd, ::GetDesktopWindow(), (HWND)NULL}) {
+    uint32_t wire = HwndToWire(h);
+    EXPECT_EQ(h, HwndFromWire(wire));
+    EXPECT_EQ(::IsWindow(h), ::IsWindow(HwndFromWire(wire)));
+  }
+  // The upper half of a widened handle is the sign of its lower half.
+  EXPECT_EQ((LONG_PTR)-2, (LONG_PTR)HwndFromWire(0xFFFFFFFEu));
+  EXPECT_EQ((LONG_PTR)0x7FFFFFFF, (LONG_PTR)HwndFromWire(0x7FFFFFFFu));
+  ::DestroyWindow(hWnd);
+}
+
 }  // namespace

@@ -4,10 +4,10 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../env.sh"
-build=${1:-$build_win}
+build=${1:-$build_run}
 state=$(mktemp -d)
 /usr/bin/python3 "$top/tests/peers/peers.py" start --state "$state" >/dev/null
 ensure_prefix
 start_display
 trap '/usr/bin/python3 "$top/tests/peers/peers.py" stop --state "$state" >/dev/null 2>&1 || true; stop_display; rm -rf "$state"' EXIT
-DORQ_PEERS="Z:${state//\//\\}\\peers.ini" wine "$build/tools/bench/net_bench.exe" "${2:-2000}" "${3:-5000}"
+DORQ_PEERS="Z:${state//\//\\}\\peers.ini" run_wine "$build/tools/bench/net_bench.exe" "${2:-2000}" "${3:-5000}"

@@ -10,6 +10,7 @@
 #include <afxhtml.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -248,6 +249,14 @@ public:
     if (!m_wndRight.CreateView(2, 0, RUNTIME_CLASS(CListPane), CSize(0, 0), pContext)) return FALSE;
     return TRUE;
   }
+  // The system keeps a window within the display's size plus its borders: on a small
+  // display the sizes the layout is checked at would be cut, so this frame may grow
+  // past the display, as a frame on any display may be sized by its program.
+  afx_msg void OnGetMinMaxInfo(MINMAXINFO* lpMMI) {
+    CFrameWnd::OnGetMinMaxInfo(lpMMI);
+    lpMMI->ptMaxTrackSize.x = (std::max)(lpMMI->ptMaxTrackSize.x, 4096L);
+    lpMMI->ptMaxTrackSize.y = (std::max)(lpMMI->ptMaxTrackSize.y, 4096L);
+  }
   afx_msg void OnFrameCmd() { ++g_count.frame; }
   afx_msg void OnBothCmd() { ++g_count.bothFrame; }
   afx_msg void OnBarGo() { ++g_count.barGo; }
@@ -256,6 +265,7 @@ public:
 IMPLEMENT_DYNCREATE(CTestFrame, CFrameWnd)
 BEGIN_MESSAGE_MAP(CTestFrame, CFrameWnd)
   ON_WM_CREATE()
+  ON_WM_GETMINMAXINFO()
   ON_COMMAND(ID_CMD_FRAME, OnFrameCmd)
   ON_COMMAND(ID_CMD_BOTH, OnBothCmd)
   ON_COMMAND(IDC_BAR_GO, OnBarGo)

@@ -9,27 +9,44 @@
 
 namespace {
 
-// The ordinals through which this program imports a DLL, read from its own import table.
+// The ordinals named by one import descriptor's lookup table, whose entries are 32 or
+// 64 bits wide as the image is.
+template <typename Thunk, typename Ordinal>
+void ReadThunks(const BYTE* base, DWORD rva, Ordinal ordinalFlag, std::set<unsigned>* ordinals, int* byName)
+{
+    for (const Thunk* t = reinterpret_cast<const Thunk*>(base + rva); t->u1.AddressOfData; ++t) {
+        if (t->u1.Ordinal & ordinalFlag)
+            ordinals->insert(static_cast<unsigned>(t->u1.Ordinal & 0xFFFF));
+        else
+            ++*byName;
+    }
+}
+
+// The ordinals through which this program imports a DLL, read from its own import table;
+// the optional header's magic says whether the image is a 32-bit or a 64-bit one.
 std::set<unsigned> ImportedOrdinals(const char* dllName, int* byName)
 {
     std::set<unsigned> ordinals;
     *byName = 0;
     const BYTE* base = reinterpret_cast<const BYTE*>(GetModuleHandleA(NULL));
     const IMAGE_DOS_HEADER* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const IMAGE_NT_HEADERS32* nt = reinterpret_cast<const IMAGE_NT_HEADERS32*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& dir = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const BYTE* nt = base + dos->e_lfanew;
+    const WORD magic = reinterpret_cast<const IMAGE_NT_HEADERS32*>(nt)->OptionalHeader.Magic;
+    const bool wide = magic == IMAGE_NT_OPTIONAL_HDR64_MAGIC;
+    EXPECT_TRUE(wide || magic == IMAGE_NT_OPTIONAL_HDR32_MAGIC) << magic;
+    EXPECT_EQ(wide, sizeof(void*) == 8) << "the image's width is the program's";
+    const IMAGE_DATA_DIRECTORY& dir =
+        wide ? reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT]
+             : reinterpret_cast<const IMAGE_NT_HEADERS32*>(nt)->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
     const IMAGE_IMPORT_DESCRIPTOR* imp =
         reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR*>(base + dir.VirtualAddress);
     for (; imp->Name; ++imp) {
         if (_stricmp(reinterpret_cast<const char*>(base + imp->Name), dllName) != 0) continue;
-        const IMAGE_THUNK_DATA32* t = reinterpret_cast<const IMAGE_THUNK_DATA32*>(
-            base + (imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk));
-        for (; t->u1.AddressOfData; ++t) {
-            if (IMAGE_SNAP_BY_ORDINAL32(t->u1.Ordinal))
-                ordinals.insert(IMAGE_ORDINAL32(t->u1.Ordinal));
-            else
-                ++*byName;
-        }
+        const DWORD rva = imp->OriginalFirstThunk ? imp->OriginalFirstThunk : imp->FirstThunk;
+        if (wide)
+            ReadThunks<IMAGE_THUNK_DATA64>(base, rva, IMAGE_ORDINAL_FLAG64, &ordinals, byName);
+        else
+            ReadThunks<IMAGE_THUNK_DATA32>(base, rva, IMAGE_ORDINAL_FLAG32, &ordinals, byName);
     }
     return ordinals;
 }
