@@ -2,6 +2,8 @@
 // ids, and file-system lookups.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/afx/WinTypes.h"
 
 // Windows version flags (or'ed together).
