@@ -26,19 +26,21 @@ probe_runs32() {
   [ "$status" -eq 42 ]
 }
 
-# Sets and exports DORQ_RUNS32 to yes or no, probing once per process tree.
+# Sets and exports DORQ_RUNS32 to yes or no, probing once per process tree;
+# DORQ_ROAD_HOW says whether the probe or the setting decided.
 decide_road() {
   case "${DORQ_RUNS32:-}" in
-    yes|no) ;;
-    "") if probe_runs32; then DORQ_RUNS32=yes; else DORQ_RUNS32=no; fi ;;
+    yes|no) export DORQ_ROAD_HOW=${DORQ_ROAD_HOW:-"set by DORQ_RUNS32"} ;;
+    "") if probe_runs32; then DORQ_RUNS32=yes; else DORQ_RUNS32=no; fi
+        export DORQ_ROAD_HOW="a 32-bit program $([ "$DORQ_RUNS32" = yes ] && echo ran || echo "did not run")" ;;
     *) echo "DORQ_RUNS32 must be yes or no (not '$DORQ_RUNS32')" >&2; return 1 ;;
   esac
   export DORQ_RUNS32
 }
 road_name() {
   if [ "$DORQ_RUNS32" = yes ]; then
-    echo "32-bit: the tests run the 32-bit build under 32-bit Wine"
+    echo "32-bit ($DORQ_ROAD_HOW): the tests run the 32-bit build under 32-bit Wine"
   else
-    echo "64-bit: this machine does not run 32-bit code; the tests run an x86_64 build of the same sources under 64-bit Wine (the 32-bit product is built too)"
+    echo "64-bit ($DORQ_ROAD_HOW): the tests run an x86_64 build of the same sources under 64-bit Wine; the 32-bit product is built too"
   fi
 }
