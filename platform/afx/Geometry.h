@@ -1,9 +1,27 @@
 // CPoint, CSize and CRect: the Win32 POINT, SIZE and RECT with the arithmetic the
 // drawing code writes in expressions (offsets, inflating, intersections, unions).
 // Each class is layout-identical to its Win32 struct, so a CRect* is a LPRECT.
+// Portable: natively the rectangle functions below stand in for the system's, with
+// the same results, so layout code is tested under the sanitizers too.
 #pragma once
 
 #include "WinTypes.h"
+
+#ifndef _WIN32
+BOOL CopyRect(LPRECT dst, const RECT* src);
+BOOL IsRectEmpty(const RECT* rect);
+BOOL PtInRect(const RECT* rect, POINT point);
+BOOL SetRect(LPRECT rect, int left, int top, int right, int bottom);
+BOOL SetRectEmpty(LPRECT rect);
+BOOL EqualRect(const RECT* a, const RECT* b);
+BOOL InflateRect(LPRECT rect, int dx, int dy);
+BOOL OffsetRect(LPRECT rect, int dx, int dy);
+// An empty result is (0, 0, 0, 0) and FALSE, as the system gives.
+BOOL IntersectRect(LPRECT dst, const RECT* a, const RECT* b);
+BOOL UnionRect(LPRECT dst, const RECT* a, const RECT* b);
+BOOL SubtractRect(LPRECT dst, const RECT* a, const RECT* b);
+int MulDiv(int number, int numerator, int denominator);
+#endif
 
 class CSize;
 class CPoint;

@@ -1,4 +1,5 @@
-// CRect, CPoint and CSize arithmetic as the layout code writes it.
+// CRect, CPoint and CSize arithmetic as the layout code writes it. The same cases run
+// natively and under Wine, so the native rectangle functions answer as the system's.
 #include <gtest/gtest.h>
 
 #include "Geometry.h"
@@ -75,6 +76,26 @@ TEST(GeometryTest, RectQueriesAndPoints) {
   EXPECT_TRUE(CPoint((LPARAM)MAKELPARAM(-3, 40)) == CPoint(-3, 40));
   const RECT& asRect = a;
   EXPECT_EQ(&asRect.left, &static_cast<LPRECT>(a)->left);
+}
+
+TEST(GeometryTest, EdgeCasesOfTheRectangleFunctions) {
+  struct Case {
+    const char* what;
+    std::function<CRect()> make;
+    int l, t, r, b;
+  } cases[] = {
+      {"rects that only touch do not meet", [] { return CRect(0, 0, 10, 10) & CRect(10, 0, 20, 10); }, 0, 0, 0, 0},
+      {"an empty operand empties the intersection", [] { return CRect(0, 0, 10, 10) & CRect(2, 2, 2, 8); }, 0, 0, 0, 0},
+      {"union of two empty rects is null", [] { return CRect(5, 5, 5, 5) | CRect(8, 8, 3, 3); }, 0, 0, 0, 0},
+      {"union takes the other when one is empty", [] { return CRect(5, 5, 5, 9) | CRect(1, 2, 3, 4); }, 1, 2, 3, 4},
+      {"subtract a cut across the top", [] { CRect r; r.SubtractRect(CRect(0, 0, 10, 10), CRect(-1, -1, 11, 4)); return r; }, 0, 4, 10, 10},
+      {"subtract a cut across the right", [] { CRect r; r.SubtractRect(CRect(0, 0, 10, 10), CRect(6, -5, 20, 20)); return r; }, 0, 0, 6, 10},
+      {"subtract a hole keeps the rect", [] { CRect r; r.SubtractRect(CRect(0, 0, 10, 10), CRect(2, 2, 4, 4)); return r; }, 0, 0, 10, 10},
+      {"subtract everything is null", [] { CRect r(1, 1, 2, 2); r.SubtractRect(CRect(0, 0, 10, 10), CRect(-1, -1, 11, 11)); return r; }, 0, 0, 0, 0},
+      {"MulDiv rounds halves away from zero", [] { return CRect(-3, 3, 5, -5).MulDiv(1, 2); }, -2, 2, 3, -3},
+  };
+  for (const Case& c : cases) EXPECT_TRUE(RectIs(c.make(), c.l, c.t, c.r, c.b)) << c.what;
+  EXPECT_EQ(-1, ::MulDiv(5, 1, 0));
 }
 
 }  // namespace

@@ -1,10 +1,9 @@
-# The layer's geometry, files, GDI wrappers, sockets and downloads (Windows only).
+# The layer's files, GDI wrappers, sockets and downloads (Windows only).
 if(NOT DORQ_NATIVE)
   dorq_gtest(afx_gdi_net_test
     SOURCES
       ${CMAKE_CURRENT_LIST_DIR}/AsyncSocketTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/FileTest.cpp
-      ${CMAKE_CURRENT_LIST_DIR}/GeometryTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/GdiTest.cpp
     LIBS dorq_afx)
 
