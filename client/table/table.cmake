@@ -1,0 +1,10 @@
+# The card table: its model (state, seats, layout, selection, sorting, what each
+# change repaints) is portable and tested under the sanitizers; the view, the
+# painter and the pictures are Windows-only.
+dorq_library(dorq_table)
+target_sources(dorq_table PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/TableGeometry.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/CardPictures.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/TableModel.cpp
+)
+target_link_libraries(dorq_table PUBLIC dorq_client dorq_rules dorq_net dorq_afx)
