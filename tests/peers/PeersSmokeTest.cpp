@@ -158,4 +158,33 @@ TEST_F(PeersSmokeTest, GreetingRequestReplyPushAndReset)
     EXPECT_LT(s.RecvSome(&c, 1), 1);
 }
 
+TEST_F(PeersSmokeTest, GameServerAnswersTheVersionCheckAndReportsItsTable)
+{
+    int port = m_control.NewGame(
+        "{\"script\":{\"cipher\":0},\"config\":{\"seed\":5,\"clients\":[0]}}");
+    ASSERT_GT(port, 0) << m_control.LastError();
+    CPeerSocket s;
+    ASSERT_TRUE(s.Connect("127.0.0.1", port));
+    Bytes greeting(m_info.GetHex("greeting").size());
+    ASSERT_TRUE(s.RecvExact(greeting.data(), greeting.size()));
+
+    Bytes request = StoredRequestPacket(20001, 1);
+    ASSERT_TRUE(s.SendAll(request.data(), request.size()));
+    Bytes reply;
+    ASSERT_TRUE(ReadPacket(s, reply));
+    EXPECT_EQ(GetInt(reply, 4), 2);
+    ASSERT_EQ(GetInt(reply, 56), 20 + 20 + 28 + 28);
+    EXPECT_EQ(GetInt(reply, 60 + 20 + 20 + 4), 10);        // accepted ...
+    EXPECT_EQ(GetInt(reply, 60 + 20 + 20 + 28), 12);       // ... with the verdict {12, 0}
+    EXPECT_EQ(GetInt(reply, 60 + 20 + 20 + 32), 0);
+
+    CPeerJson game;
+    ASSERT_TRUE(m_control.Ok("{\"cmd\":\"game\"}", &game)) << m_control.LastError();
+    EXPECT_EQ(game["phase"].AsString(), "idle");
+    EXPECT_TRUE(game["chairs"][0]["client"].AsBool());
+    EXPECT_TRUE(game["chairs"][1]["bot"].AsBool());
+    EXPECT_EQ(game["config"]["seed"].AsInt(), 5);
+    EXPECT_EQ(game["errors"].Size(), 0u) << game.Dump();
+}
+
 } // namespace

@@ -627,6 +627,20 @@ int CPeerControl::NewServer(const std::string& scriptJson)
     return Ok(cmd + "}", &a) ? (int)a["port"].AsInt() : 0;
 }
 
+int CPeerControl::NewGame(const std::string& fieldsJson)
+{
+    std::string cmd = "{\"cmd\":\"new_game\"";
+    size_t open = fieldsJson.find('{'), close = fieldsJson.rfind('}');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+    {
+        std::string members = fieldsJson.substr(open + 1, close - open - 1);
+        if (members.find_first_not_of(" \t\r\n") != std::string::npos)
+            cmd += "," + members;
+    }
+    CPeerJson a;
+    return Ok(cmd + "}", &a) ? (int)a["port"].AsInt() : 0;
+}
+
 int CPeerControl::NewProxy(const std::string& mode, const std::string& scriptJson)
 {
     std::string cmd = "{\"cmd\":\"new_proxy\",\"mode\":" + CPeerJson::Quote(mode);

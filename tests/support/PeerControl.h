@@ -111,6 +111,9 @@ public:
     int NewServer(const std::string& scriptJson = std::string());
     // A private scripted proxy (mode auto, socks4, socks5 or http).
     int NewProxy(const std::string& mode, const std::string& scriptJson = std::string());
+    // A private game server (tests/peers/README.md, "Game server"); fieldsJson is
+    // an object whose members go into the command: roster, config, deal, script.
+    int NewGame(const std::string& fieldsJson = std::string());
 
     const std::string& LastError() const { return m_error; }
 

@@ -8,6 +8,8 @@ tests running side by side never see each other's traffic. README.md lists
 the commands.
 """
 
+from . import records as R
+from .game import GameServerInstance
 from .server import Script, ScriptError, _hex
 from .proxy import ProxyScript
 
@@ -73,6 +75,22 @@ class ControlSession:
         return {'server': inst.name, 'port': inst.port,
                 'pooled': inst.port in self.hub.pool_ports()}
 
+    async def cmd_new_game(self, req):
+        """A private game server: roster, config, key, script (the default
+        script of its connections), deal (the first deal)."""
+        key = _hex(req['key'], 'key') if 'key' in req else None
+        if 'script' in req:
+            Script(req['script'], b'')
+        inst = await self.hub.new_game(key, req.get('roster'), req.get('config'))
+        self.owned.append(inst)
+        if 'script' in req:
+            inst.default = req['script']
+        if 'deal' in req:
+            inst.table.plan_deal(req['deal'])
+        self.server_name = inst.name
+        return {'server': inst.name, 'port': inst.port,
+                'pooled': inst.port in self.hub.pool_ports()}
+
     async def cmd_use(self, req):
         if 'server' in req:
             self.server(req)
@@ -123,6 +141,11 @@ class ControlSession:
         msgs = [m.to_json() for c in conns for m in c.received]
         errors = [e for c in conns for e in c.errors]
         return {'messages': msgs, 'errors': errors}
+
+    async def cmd_sent(self, req):
+        """What the server sent on the connection(s): seq, kind, id, body."""
+        srv = self.server(req)
+        return {'messages': [dict(m, conn=c.index) for c in self._conns(srv, req) for m in c.sent]}
 
     async def cmd_timings(self, req):
         """The server's own time per answered request, in the order received:
@@ -177,6 +200,99 @@ class ControlSession:
             raise ScriptError('how is fin or rst')
         return {'closed': conn.close(how)}
 
+    # --- game servers -----------------------------------------------------
+
+    def game(self, req):
+        srv = self.server(req)
+        if not isinstance(srv, GameServerInstance):
+            raise ScriptError('server %r is no game server' % srv.name)
+        return srv
+
+    async def cmd_game(self, req):
+        """The table's state; "since": N gives the log from entry N on."""
+        return self.game(req).table.state(req.get('since', 0))
+
+    async def cmd_game_config(self, req):
+        fields = {k: v for k, v in req.items() if k not in ('cmd', 'server', 'timed')}
+        self.game(req).table.configure(fields)
+        return {'config': self.game(req).table.config.to_json()}
+
+    async def cmd_game_deal(self, req):
+        fields = {k: v for k, v in req.items() if k not in ('cmd', 'server', 'timed')}
+        self.game(req).table.plan_deal(fields)
+        return {}
+
+    async def cmd_game_ready(self, req):
+        self.game(req).table.make_ready(req.get('chairs', []))
+        return {}
+
+    async def cmd_game_act(self, req):
+        table = self.game(req).table
+        table.act(req.get('chair'), req.get('cards'), bool(req.get('pass')))
+        return {'turn': table.turn, 'must_lead': table.must_lead, 'phase': table.phase}
+
+    async def cmd_game_push(self, req):
+        """A notification built from its fields (or "body" hex, "ints") to
+        "to": "all" (every entered connection), "players", "watchers",
+        {"chair": c}, {"user": id} or {"conn": n}."""
+        srv = self.game(req)
+        table = srv.table
+        msg_id = req.get('id')
+        if not isinstance(msg_id, int):
+            raise ScriptError('game_push needs the notification id')
+        body = build_record(msg_id, req)
+        to = req.get('to', 'all')
+        members = list(table.members.values())
+        if to == 'all':
+            conns = [m.conn for m in members]
+        elif to in ('players', 'watchers'):
+            conns = [m.conn for m in members if m.watcher == (to == 'watchers')]
+        elif isinstance(to, dict) and 'chair' in to:
+            conns = [table.seats[to['chair']]] if to['chair'] in (0, 1, 2, 3) else []
+            conns = [c for c in conns if c is not None]
+        elif isinstance(to, dict) and 'user' in to:
+            conns = [m.conn for m in members if m.user == to['user']]
+        elif isinstance(to, dict) and 'conn' in to:
+            conns = [srv.connection(to['conn'])]
+        else:
+            raise ScriptError('to is all, players, watchers, {chair}, {user} or {conn}')
+        for conn in conns:
+            table.io.push(conn, msg_id, body)
+        table.note('pushed', id=msg_id, to=[c.index for c in conns], body=body.hex())
+        return {'sent': len(conns), 'body': body.hex()}
+
+    async def cmd_game_wait(self, req):
+        """Waits until every condition given holds: phase, turn, games (at
+        least), started (at least), round (at least), ready (these chairs),
+        members (at least), log (an entry kind) with count (at least, 1)."""
+        srv = self.game(req)
+        known = {'phase', 'turn', 'games', 'started', 'round', 'ready', 'members', 'log', 'count'}
+        conds = {k: v for k, v in req.items() if k in known}
+        if not conds:
+            raise ScriptError('game_wait for %s' % ', '.join(sorted(known)))
+
+        def entries():
+            return [e for e in srv.table.log if e['kind'] == conds.get('log')]
+
+        def holds():
+            t = srv.table
+            return (('phase' not in conds or t.phase == conds['phase'])
+                    and ('turn' not in conds or t.turn == conds['turn'])
+                    and ('games' not in conds or t.games >= conds['games'])
+                    and ('started' not in conds or t.started >= conds['started'])
+                    and ('round' not in conds or t.round >= conds['round'])
+                    and ('ready' not in conds or set(conds['ready']) <= set(t.ready))
+                    and ('members' not in conds or len(t.members) >= conds['members'])
+                    and ('log' not in conds or len(entries()) >= conds.get('count', 1)))
+        ok = await srv.wait_for(holds, req.get('timeout_ms', 5000))
+        t = srv.table
+        answer = {'done': ok, 'phase': t.phase, 'turn': t.turn, 'must_lead': t.must_lead,
+                  'games': t.games, 'started': t.started, 'round': t.round,
+                  'ready': sorted(t.ready), 'log_size': len(t.log)}
+        if 'log' in conds:
+            answer['entries'] = entries()
+        return answer
+
     # --- proxies ----------------------------------------------------------
 
     async def cmd_new_proxy(self, req):
@@ -219,3 +335,37 @@ class ControlSession:
     async def cmd_proxy_clear(self, req):
         self.proxy(req).clear()
         return {}
+
+
+# The notifications a test may ask a game server to push, from their fields.
+RECORD_BUILDERS = {
+    R.LOBBY_NOTE: lambda q: R.one_int(q.get('value', 0)),
+    R.SILVER_SHORT: lambda q: R.one_int(q.get('chair', 0)),
+    R.SCORE_SHORT: lambda q: R.one_int(q.get('chair', 0)),
+    R.SCORE_OVER: lambda q: R.one_int(q.get('chair', 0)),
+    R.PLAYER_QUIT: lambda q: R.player_quit(q.get('chair', 0), q.get('forced', 0),
+                                           q.get('silver', 0), q.get('score', 0)),
+    R.LOOKON_LEFT: lambda q: R.lookon_left(q.get('user', 0)),
+    R.EXCHANGE_ACTIVITY: lambda q: R.exchange_activity(q.get('activity', 0)),
+    R.TICKETS_WON: lambda q: R.tickets_won(q.get('user', 0), q.get('tickets', 0)),
+    R.ASK_LOOK: lambda q: R.one_int(q.get('user', 0)),
+    R.PARTNER_CARDS: lambda q: R.partner_cards(q.get('chair', 0), q.get('ids', [])),
+    R.GAME_DRAWN: lambda q: R.partner_cards(q.get('chair', 0), q.get('ids', [])),
+    R.LOOK_ANSWER: lambda q: R.look_answer(q.get('player', 0), q.get('chair', 0),
+                                           q.get('watcher', 0), q.get('allowed', 0),
+                                           q.get('ids', [])),
+}
+
+
+def build_record(msg_id, req):
+    if 'body' in req:
+        return _hex(req['body'], 'body')
+    if 'ints' in req:
+        values = req['ints']
+        if not isinstance(values, list) or not all(isinstance(v, int) for v in values):
+            raise ScriptError('ints is a list of integers')
+        return R.Ints(len(values)).set(0, *values).bytes() if values else b''
+    builder = RECORD_BUILDERS.get(msg_id)
+    if builder is None:
+        raise ScriptError('no fields known for %d: give "body" (hex) or "ints"' % msg_id)
+    return builder(req)

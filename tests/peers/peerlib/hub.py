@@ -12,6 +12,7 @@ import asyncio
 import json
 import time
 
+from .game import GameServerInstance
 from .proxy import ProxyInstance
 from .server import ScriptError, ServerInstance
 
@@ -57,20 +58,25 @@ class Hub:
         self.control_port = 0
         self.stopping = asyncio.Event()
 
-    async def start(self):
-        main = ServerInstance('main', self.key)
-        main.port = (await self._slot(main)).port
+    async def start(self, main=None, main_port=0, control_port=0, proxy=True):
+        """Listens: the shared server "main" (a plain scripted server unless
+        another instance is given, on main_port or a free port), the shared
+        proxy, the pool and the control channel."""
+        main = main or ServerInstance('main', self.key)
+        main.port = (await self._slot(main, main_port)).port
         self.servers['main'] = main
-        proxy = ProxyInstance('proxy', 'auto', self.aliases)
-        proxy.port = (await self._slot(proxy)).port
-        self.proxies['proxy'] = proxy
+        if proxy:
+            shared = ProxyInstance('proxy', 'auto', self.aliases)
+            shared.port = (await self._slot(shared)).port
+            self.proxies['proxy'] = shared
         for _ in range(self.pool_size):
             self.pool.append(await Slot(self).listen())
-        self.control = await asyncio.start_server(self._control, '127.0.0.1', 0, limit=1 << 22)
+        self.control = await asyncio.start_server(self._control, '127.0.0.1', control_port,
+                                                  limit=1 << 22)
         self.control_port = self.control.sockets[0].getsockname()[1]
 
-    async def _slot(self, owner):
-        slot = await Slot(self).listen()
+    async def _slot(self, owner, port=0):
+        slot = await Slot(self).listen(port=port)
         slot.owner = owner
         owner.slot = slot
         return slot
@@ -80,7 +86,17 @@ class Hub:
 
     async def new_server(self, key=None):
         self.counter += 1
-        inst = ServerInstance('s%d' % self.counter, self.key if key is None else key)
+        return await self._private(ServerInstance('s%d' % self.counter,
+                                                  self.key if key is None else key))
+
+    async def new_game(self, key=None, roster=None, config=None):
+        self.counter += 1
+        return await self._private(GameServerInstance('g%d' % self.counter,
+                                                      self.key if key is None else key,
+                                                      roster, config))
+
+    async def _private(self, inst):
+        """A private instance on a free slot of the pool (or a port of its own)."""
         free = [s for s in self.pool if s.owner is None]
         if free:
             slot = free[0]

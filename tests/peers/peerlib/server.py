@@ -85,6 +85,10 @@ class Script:
             raise ScriptError('pushes must be a list of objects')
         self.pushes = pushes
 
+    def names(self, msg_id):
+        """Whether the script has a rule of its own for a request id (or "*")."""
+        return str(msg_id) in self.replies or '*' in self.replies
+
     def rule_for(self, msg_id):
         """The reply rule for a request id; a list of rules is used up in
         order and its last rule stays."""
@@ -134,6 +138,9 @@ class Behaviour:
     async def on_message(self, conn, msg):
         pass
 
+    def on_close(self, conn):
+        """The connection has ended (either side); called once."""
+
 
 class ScriptedBehaviour(Behaviour):
     async def on_message(self, conn, msg):
@@ -155,6 +162,7 @@ class Connection:
         self.sender = wire.Sender(script.key, script.cipher, script.compress, script.crc,
                                   script.max_frame)
         self.received = []
+        self.sent = []               # the messages the server sent: seq, id, kind, body
         self.errors = []
         self.events = []
         self.bytes_in = 0
@@ -276,7 +284,10 @@ class Connection:
                 pass
         for t in list(self.tasks):
             t.cancel()
-        self.server.changed()
+        try:
+            self.server.behaviour.on_close(self)
+        finally:
+            self.server.changed()
 
     # --- writing ----------------------------------------------------------
 
@@ -345,8 +356,25 @@ class Connection:
                            reply_wanted=0, options=None):
         options = options or {}
         seq, packets = self.build(header, data, kind, seq, reply_wanted, options)
+        self._note_sent(seq, header, kind, data)
         await self.write(b''.join(packets), options.get('chunk', 0), options.get('chunk_delay_ms', 0))
         return seq, len(packets)
+
+    def send_now(self, header, data, kind=wire.FRAG_MESSAGE, seq=None):
+        """Sends a message at once, without waiting for the socket: what a
+        game server does inside one step of its state, so that its messages
+        leave in the order its state changed. False when the connection has
+        ended."""
+        if not self.open:
+            return False
+        seq, packets = self.build(header, data, kind, seq, 0, {})
+        self._note_sent(seq, header, kind, data)
+        self.writer.write(b''.join(packets))
+        return True
+
+    def _note_sent(self, seq, header, kind, data):
+        self.sent.append({'seq': seq, 'kind': kind, 'id': header[1], 'header': list(header),
+                          'length': len(data), 'body': bytes(data).hex()})
 
     async def push(self, message):
         """A message of the server's own (or, with kind 2 and a seq, a reply
