@@ -19,7 +19,7 @@ class AsyncClock:
     """The table's clock on the event loop."""
 
     def __init__(self, on_error):
-        self.loop = asyncio.get_event_loop()
+        self.loop = asyncio.get_running_loop()
         self.on_error = on_error
 
     def now(self):
