@@ -1,0 +1,2 @@
+# The link static (Windows-only: it is all window handling).
+list(APPEND UI_WINDOWS_SOURCES ${CMAKE_CURRENT_LIST_DIR}/LinkStatic.cpp)
