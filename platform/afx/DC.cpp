@@ -466,6 +466,22 @@ int CDC::DrawText(LPCTSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
   return ::DrawTextA(m_hDC, lpszString, nCount, lpRect, nFormat);
 }
 
+int CDC::DrawTextW(LPCWSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat) {
+  if (lpszString == NULL)
+    return 0;
+  return ::DrawTextW(m_hDC, lpszString, nCount, lpRect, nFormat);
+}
+
+CSize CDC::GetTextExtentW(LPCWSTR lpszString, int nCount) const {
+  SIZE size = {0, 0};
+  if (lpszString != NULL) {
+    if (nCount < 0)
+      nCount = lstrlenW(lpszString);
+    ::GetTextExtentPoint32W(m_hAttribDC, lpszString, nCount, &size);
+  }
+  return CSize(size);
+}
+
 CSize CDC::GetTextExtent(LPCTSTR lpszString, int nCount) const {
   SIZE size = {0, 0};
   if (lpszString != NULL) {

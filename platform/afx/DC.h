@@ -226,6 +226,10 @@ public:
   int DrawText(const CString& str, LPRECT lpRect, UINT nFormat) {
     return DrawText((LPCTSTR)str, str.GetLength(), lpRect, nFormat);
   }
+  // Wide texts (DrawTextW, GetTextExtentPoint32W), for the few places that keep
+  // their texts in UTF-16; nCount -1: up to the terminating zero.
+  int DrawTextW(LPCWSTR lpszString, int nCount, LPRECT lpRect, UINT nFormat);
+  CSize GetTextExtentW(LPCWSTR lpszString, int nCount) const;
   CSize GetTextExtent(LPCTSTR lpszString, int nCount) const;
   CSize GetTextExtent(const CString& str) const { return GetTextExtent((LPCTSTR)str, str.GetLength()); }
   CSize GetOutputTextExtent(LPCTSTR lpszString, int nCount) const;

@@ -29,10 +29,12 @@ public:
 
   BOOL CreateMenu();
   BOOL CreatePopupMenu();
-  BOOL LoadMenu(LPCTSTR lpszResourceName);
-  BOOL LoadMenu(UINT nIDResource);
+  // Virtual, so that a menu class that builds records of its own (owner-drawn
+  // items) loads and frees them also when it is reached through a CMenu*.
+  virtual BOOL LoadMenu(LPCTSTR lpszResourceName);
+  virtual BOOL LoadMenu(UINT nIDResource);
   BOOL LoadMenuIndirect(const void* lpMenuTemplate);
-  BOOL DestroyMenu();
+  virtual BOOL DestroyMenu();
 
   BOOL DeleteMenu(UINT nPosition, UINT nFlags);
   BOOL AppendMenu(UINT nFlags, UINT_PTR nIDNewItem = 0, LPCTSTR lpszNewItem = NULL);

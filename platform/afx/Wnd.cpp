@@ -900,9 +900,11 @@ CFont* CWnd::GetFont() const {
 #endif
 
 #if __has_include("DC.h")
-CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
-CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
-int CWnd::ReleaseDC(CDC* pDC) { return pDC == nullptr ? 0 : ::ReleaseDC(m_hWnd, pDC->m_hDC); }
+// A null window (AfxGetMainWnd()->GetDC() before there is a main window) gives the
+// screen's device context, as ::GetDC(NULL) does.
+CDC* CWnd::GetDC() { return CDC::FromHandle(::GetDC(GetSafeHwnd())); }
+CDC* CWnd::GetWindowDC() { return CDC::FromHandle(::GetWindowDC(GetSafeHwnd())); }
+int CWnd::ReleaseDC(CDC* pDC) { return pDC == nullptr ? 0 : ::ReleaseDC(GetSafeHwnd(), pDC->m_hDC); }
 #endif
 
 // ---------------------------------------------------------------------------

@@ -211,6 +211,7 @@ public:
   BOOL FlashWindow(BOOL bInvert);
   HICON SetIcon(HICON hIcon, BOOL bBigIcon);
   HICON GetIcon(BOOL bBigIcon) const;
+  // GetDC, GetWindowDC and ReleaseDC also take a null object: the screen's context.
   CDC* GetDC();
   CDC* GetWindowDC();
   int ReleaseDC(CDC* pDC);

@@ -211,4 +211,23 @@ TEST(GdiTest, TextIsMeasuredAndDrawnWithTheSelectedFont) {
   c.dc.SelectObject(oldFont);
 }
 
+TEST(GdiTest, WideTextIsMeasuredAndDrawnLikeTheSameAnsiText) {
+  Canvas c(200, 40);
+  CFont* oldFont = c.dc.SelectObject(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)));
+  const wchar_t wide[] = L"Menu\tCtrl";
+  EXPECT_EQ(c.dc.GetTextExtent("Menu", 4), c.dc.GetTextExtentW(wide, 4));
+  EXPECT_EQ(c.dc.GetTextExtentW(wide, -1), c.dc.GetTextExtentW(wide, (int)wcslen(wide)));
+  EXPECT_EQ(CSize(0, 0), c.dc.GetTextExtentW(NULL, 3));
+  CRect calc(0, 0, 0, 0);
+  EXPECT_GT(c.dc.DrawTextW(L"&Wide", -1, &calc, DT_SINGLELINE | DT_CALCRECT), 0);
+  EXPECT_EQ(c.dc.GetTextExtent("Wide", 4).cx, calc.Width()) << "the mnemonic's ampersand takes no room";
+  EXPECT_EQ(0, c.dc.DrawTextW(NULL, 3, &calc, DT_SINGLELINE));
+  c.dc.SetTextColor(kRed);
+  c.dc.SetBkMode(TRANSPARENT);
+  CRect box(0, 0, 200, 40);
+  c.dc.DrawTextW(L"\x6C49\x5B57", -1, &box, DT_SINGLELINE);  // two CJK characters
+  EXPECT_GT(CountPixels(c.dc, CRect(0, 0, 200, 40), kRed), 10);
+  c.dc.SelectObject(oldFont);
+}
+
 }  // namespace

@@ -214,6 +214,24 @@ public:
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override { m_log.push_back("draw " + std::to_string(lpDIS->itemID)); }
 };
 
+// A menu class with records of its own: its loading and freeing must run also
+// when the menu is reached through a CMenu*.
+class CRecordingMenu : public CMenu {
+public:
+  using CMenu::LoadMenu;
+  int m_nLoads = 0;
+  int m_nDestroys = 0;
+  BOOL LoadMenu(LPCTSTR) override {
+    ++m_nLoads;
+    return CreatePopupMenu();
+  }
+  BOOL DestroyMenu() override {
+    ++m_nDestroys;
+    return CMenu::DestroyMenu();
+  }
+  ~CRecordingMenu() override { DestroyMenu(); }
+};
+
 class WndTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -400,4 +418,30 @@ TEST_F(WndTest, OwnerDrawnMenuItemsReachTheirMenuObject) {
   std::vector<std::string> expected = {"measure 5001", "draw 5001"};
   EXPECT_EQ(popup.m_log, expected);
   bar.RemoveMenu(0, MF_BYPOSITION);  // the popup object destroys its own handle
+}
+
+TEST(WndMenus, LoadAndDestroyReachADerivedMenuThroughTheBase) {
+  CRecordingMenu menu;
+  CMenu* base = &menu;
+  EXPECT_TRUE(base->LoadMenu(42u)) << "by id, through the by-name form";
+  EXPECT_TRUE(base->DestroyMenu());
+  EXPECT_TRUE(base->LoadMenu("name"));
+  EXPECT_TRUE(base->DestroyMenu());
+  EXPECT_EQ(2, menu.m_nLoads);
+  EXPECT_EQ(2, menu.m_nDestroys);
+  EXPECT_EQ(NULL, menu.m_hMenu);
+}
+
+TEST(WndNull, ANullWindowGivesTheScreensDeviceContext) {
+  CWnd* none = nullptr;
+  CDC* dc = none->GetDC();
+  ASSERT_NE(nullptr, dc);
+  ASSERT_NE((HDC)NULL, dc->m_hDC);
+  EXPECT_EQ(::GetDeviceCaps(dc->m_hDC, HORZRES), ::GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(1, none->ReleaseDC(dc));
+  CDC* whole = none->GetWindowDC();
+  ASSERT_NE(nullptr, whole);
+  EXPECT_EQ(1, none->ReleaseDC(whole));
+  EXPECT_EQ(0, none->ReleaseDC(nullptr));
+  CDC::DeleteTempMap();
 }
