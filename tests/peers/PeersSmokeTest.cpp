@@ -92,6 +92,21 @@ protected:
         ASSERT_TRUE(m_control.Open(m_info)) << m_control.LastError();
     }
 
+    // Connects to a server, reads its greeting (the one the settings name),
+    // sends the version check as message 1 and reads the packet that answers.
+    void VersionCheck(CPeerSocket& s, int port, Bytes& reply)
+    {
+        ASSERT_TRUE(s.Connect("127.0.0.1", port));
+        Bytes want = m_info.GetHex("greeting");
+        ASSERT_FALSE(want.empty());
+        Bytes greeting(want.size());
+        ASSERT_TRUE(s.RecvExact(greeting.data(), greeting.size()));
+        EXPECT_EQ(greeting, want);
+        Bytes request = StoredRequestPacket(20001, 1);
+        ASSERT_TRUE(s.SendAll(request.data(), request.size()));
+        ASSERT_TRUE(ReadPacket(s, reply));
+    }
+
     CPeerInfo m_info;
     CPeerControl m_control;
 };
@@ -112,18 +127,8 @@ TEST_F(PeersSmokeTest, GreetingRequestReplyPushAndReset)
     ASSERT_GT(port, 0) << m_control.LastError();
 
     CPeerSocket s;
-    ASSERT_TRUE(s.Connect("127.0.0.1", port));
-    Bytes want = m_info.GetHex("greeting");
-    ASSERT_FALSE(want.empty());
-    Bytes greeting(want.size());
-    ASSERT_TRUE(s.RecvExact(greeting.data(), greeting.size()));
-    EXPECT_EQ(greeting, want);
-
-    Bytes request = StoredRequestPacket(20001, 1);
-    ASSERT_TRUE(s.SendAll(request.data(), request.size()));
-
     Bytes reply;
-    ASSERT_TRUE(ReadPacket(s, reply));
+    ASSERT_NO_FATAL_FAILURE(VersionCheck(s, port, reply));
     EXPECT_EQ(GetInt(reply, 4), 2);        // a reply fragment
     EXPECT_EQ(GetInt(reply, 28), 1);       // to message 1
     EXPECT_EQ(GetInt(reply, 36), 1);       // its last fragment
@@ -164,14 +169,8 @@ TEST_F(PeersSmokeTest, GameServerAnswersTheVersionCheckAndReportsItsTable)
         "{\"script\":{\"cipher\":0},\"config\":{\"seed\":5,\"clients\":[0]}}");
     ASSERT_GT(port, 0) << m_control.LastError();
     CPeerSocket s;
-    ASSERT_TRUE(s.Connect("127.0.0.1", port));
-    Bytes greeting(m_info.GetHex("greeting").size());
-    ASSERT_TRUE(s.RecvExact(greeting.data(), greeting.size()));
-
-    Bytes request = StoredRequestPacket(20001, 1);
-    ASSERT_TRUE(s.SendAll(request.data(), request.size()));
     Bytes reply;
-    ASSERT_TRUE(ReadPacket(s, reply));
+    ASSERT_NO_FATAL_FAILURE(VersionCheck(s, port, reply));
     EXPECT_EQ(GetInt(reply, 4), 2);
     ASSERT_EQ(GetInt(reply, 56), 20 + 20 + 28 + 28);
     EXPECT_EQ(GetInt(reply, 60 + 20 + 20 + 4), 10);        // accepted ...

@@ -25,6 +25,7 @@ class Client:
         self.messages = wire.Reassembler()
         self.replies = wire.Reassembler()
         self.pending = []
+        self.inbox = []            # messages that arrived while a request waited
 
     @classmethod
     def connect(cls, port, key, host='127.0.0.1', timeout=5.0):
@@ -69,6 +70,8 @@ class Client:
             self.pending += self.parser.feed(self.recv_some())
 
     def request(self, msg_id, body=b'', **opts):
+        """Sends a request and waits for its reply; the server's own messages
+        that come first are kept for notice()."""
         seq = self.send(msg_id, body, reply_wanted=1, **opts)
         while True:
             kind, rseq, dec = self.next()
@@ -76,6 +79,22 @@ class Client:
                 return dec
             if kind == wire.FRAG_REPLY and rseq > seq:
                 raise ProtocolError('reply to %d while waiting for %d' % (rseq, seq))
+            if kind == wire.FRAG_MESSAGE:
+                self.inbox.append(dec)
+
+    def notice(self, msg_id=None):
+        """The next message of the server's own (of that id: the others that
+        come before it are kept)."""
+        for i, dec in enumerate(self.inbox):
+            if msg_id is None or dec.header[1] == msg_id:
+                return self.inbox.pop(i)
+        while True:
+            kind, seq, dec = self.next()
+            if kind != wire.FRAG_MESSAGE:
+                continue
+            if msg_id is None or dec.header[1] == msg_id:
+                return dec
+            self.inbox.append(dec)
 
     def close(self):
         self.sock.close()

@@ -8,6 +8,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import unittest
 
 HERE = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PEERS = os.path.join(HERE, 'peers.py')
@@ -34,3 +35,31 @@ def peers():
 def _stop(state):
     subprocess.run([sys.executable, PEERS, 'stop', '--state', state], capture_output=True)
     shutil.rmtree(state, ignore_errors=True)
+
+
+class PeersCase(unittest.TestCase):
+    """A test against the shared peers: their settings, a control channel of
+    its own, and the clients it connects (closed at the end)."""
+
+    client_class = None          # the Client class connect() makes; Client when None
+
+    def setUp(self):
+        from peerlib.client import Client, Control
+        self.info = peers()
+        self.key = bytes.fromhex(self.info['key'])
+        self.greeting = bytes.fromhex(self.info['greeting'])
+        self.ctl = Control(self.info['control_port'])
+        self.clients = []
+        self._client_class = self.client_class or Client
+
+    def tearDown(self):
+        for c in self.clients:
+            c.close()
+        self.ctl.close()
+
+    def connect(self, port, greet=True):
+        c = self._client_class.connect(port, self.key)
+        self.clients.append(c)
+        if greet:
+            self.assertEqual(c.greeting(len(self.greeting)), self.greeting)
+        return c

@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-from peerlib import records as R, rules, wire        # noqa: E402
+from peerlib import records as R, rules              # noqa: E402
 from peerlib.client import Client, Control           # noqa: E402
 from peerlib.roster import DEFAULT, Roster           # noqa: E402
 from selftest import fixture                         # noqa: E402
@@ -24,35 +24,11 @@ WATCHER = {'user_id': 2001, 'name': 'watcher', 'chair': 0}
 
 
 class GameClient(Client):
-    """A client that keeps the notifications that arrive while it waits for
-    a reply."""
+    """A client of the default roster's table (and its watcher)."""
 
     def __init__(self, *args, **kw):
         super().__init__(*args, **kw)
-        self.inbox = []
         self.roster = Roster(dict(DEFAULT, watchers=[WATCHER]))
-
-    def request(self, msg_id, body=b'', **opts):
-        seq = self.send(msg_id, body, reply_wanted=1, **opts)
-        while True:
-            kind, rseq, dec = self.next()
-            if kind == wire.FRAG_REPLY and rseq == seq:
-                return dec
-            if kind == wire.FRAG_MESSAGE:
-                self.inbox.append(dec)
-
-    def notice(self, msg_id=None):
-        """The next notification (of that id; others before it are kept)."""
-        for i, dec in enumerate(self.inbox):
-            if msg_id is None or dec.header[1] == msg_id:
-                return self.inbox.pop(i)
-        while True:
-            kind, seq, dec = self.next()
-            if kind != wire.FRAG_MESSAGE:
-                continue
-            if msg_id is None or dec.header[1] == msg_id:
-                return dec
-            self.inbox.append(dec)
 
     def head(self, chair=0, user=1001):
         return R.Head(user, self.roster.room_id, self.roster.table, chair)
@@ -66,27 +42,11 @@ class GameClient(Client):
         return self.request(R.ENTER_GAME, body)
 
 
-class GameServerTest(unittest.TestCase):
-    def setUp(self):
-        self.info = fixture.peers()
-        self.key = bytes.fromhex(self.info['key'])
-        self.greeting = bytes.fromhex(self.info['greeting'])
-        self.ctl = Control(self.info['control_port'])
-        self.clients = []
-
-    def tearDown(self):
-        for c in self.clients:
-            c.close()
-        self.ctl.close()
+class GameServerTest(fixture.PeersCase):
+    client_class = GameClient
 
     def game(self, **args):
         return self.ctl.ok('new_game', **args)['port']
-
-    def connect(self, port):
-        c = GameClient.connect(port, self.key)
-        self.clients.append(c)
-        self.assertEqual(c.greeting(len(self.greeting)), self.greeting)
-        return c
 
     def play_to_the_end(self, c, chair=0):
         """Plays the lowest it may whenever the turn comes; returns the game

@@ -12,35 +12,16 @@ import unittest
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 from peerlib import codec, wire                              # noqa: E402
-from peerlib.client import Client, Control, ProtocolError    # noqa: E402
+from peerlib.client import Control, ProtocolError            # noqa: E402
 from selftest import fixture                                 # noqa: E402
 
 
-class ServerTest(unittest.TestCase):
-    def setUp(self):
-        self.info = fixture.peers()
-        self.key = bytes.fromhex(self.info['key'])
-        self.greeting = bytes.fromhex(self.info['greeting'])
-        self.ctl = Control(self.info['control_port'])
-        self.clients = []
-
-    def tearDown(self):
-        for c in self.clients:
-            c.close()
-        self.ctl.close()
-
+class ServerTest(fixture.PeersCase):
     def server(self, script=None, **extra):
         args = dict(extra)
         if script is not None:
             args['script'] = script
         return self.ctl.ok('new_server', **args)['port']
-
-    def connect(self, port, greet=True):
-        c = Client.connect(port, self.key)
-        self.clients.append(c)
-        if greet:
-            self.assertEqual(c.greeting(len(self.greeting)), self.greeting)
-        return c
 
     def test_request_and_reply(self):
         port = self.server({'replies': {'20001': {'code': 10, 'body': '0a0b0c'}}})

@@ -13,7 +13,6 @@ sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 from peerlib import records as R                     # noqa: E402
 from peerlib import roster, rules, settlement        # noqa: E402
 from peerlib.table import Table, REFUSED             # noqa: E402
-from selftest.cards import cards                     # noqa: E402
 
 
 class FakeClock:
