@@ -10,6 +10,7 @@
 #include <share.h>
 #endif
 
+#include "net/AesCipher.h"
 #include "net/Frames.h"
 #include "net/WireBytes.h"
 
@@ -118,6 +119,9 @@ BOOL CPacketCodec::CompressLayer(CByteBuffer& buffer, int direction) {
                        (flags & ~kDirectionBits) | CODEC_DECODE))
     return FALSE;
   std::unique_ptr<BYTE[]> owner(plain);
+  // What comes out must be what went in: a layer whose stated input length differs
+  // from its output is damaged.
+  if (inputLength < 0 || plainLength != DWORD(inputLength)) return FALSE;
   ReplaceWithBody(buffer, plain, plainLength);
   return TRUE;
 }
@@ -148,7 +152,10 @@ BOOL CPacketCodec::CipherLayer(CByteBuffer& buffer, int direction) {
   if (!TakeLayerHead(buffer, &flags, &inputLength)) return FALSE;
   if (flags == 0) return TRUE;
   DWORD size = buffer.GetSize();
+  // The cipher works on whole blocks: a body cut inside a block, or one too short
+  // for the input it claims, would come out with bytes nobody sent.
   if (inputLength < 0 || DWORD(inputLength) > size) return FALSE;
+  if (size % DWORD(CAesCipher::kBlockSize) != 0) return FALSE;
   // The header decides the layer; the key is ours.
   int dflags = (flags & ~kDirectionBits) | CODEC_DECODE;
   int needed = 0;

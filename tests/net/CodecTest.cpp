@@ -14,6 +14,7 @@
 #include "net/Log.h"
 #include "net/NetMessage.h"
 #include "net/PacketCodec.h"
+#include "tests/net/HostileLayers.h"
 #include "tests/net/WireTestUtil.h"
 
 using namespace wiretest;
@@ -346,6 +347,47 @@ TEST(PacketCodecTest, DamagedLayersFailAndLeaveNothing) {
     EXPECT_FALSE(d.ok);
     EXPECT_EQ(nullptr, d.header);
     EXPECT_EQ(nullptr, d.message);
+  }
+  for (const HostileLayer& h : HostileLayers()) {
+    SCOPED_TRACE(h.what);
+    ASSERT_FALSE(h.encoded.empty());
+    Decoded d;
+    Decode(Reassembled(h.encoded), &d);
+    EXPECT_FALSE(d.ok);
+    EXPECT_EQ(nullptr, d.header);
+    EXPECT_EQ(nullptr, d.message);
+  }
+}
+
+TEST(PacketCodecTest, LayersAreTakenOnlyWhole) {
+  // What the hostile cases were made from decodes when it is whole.
+  const struct {
+    const char* what;
+    Bytes encoded;
+    std::string data;
+  } sound[] = {
+      {"the whole cipher body", AbcWithCipherBody(64), "abc"},
+      {"a compression layer that states what it yields", ZlibLayerClaiming(51), "hello hello hello hello"},
+  };
+  for (const auto& c : sound) {
+    SCOPED_TRACE(c.what);
+    Decoded d;
+    Decode(Reassembled(c.encoded), &d);
+    ASSERT_TRUE(d.ok);
+    ASSERT_EQ(int(c.data.size()), d.message->length);
+    EXPECT_EQ(0, memcmp(d.message->data, c.data.data(), c.data.size()));
+  }
+  // A cipher body that is not whole blocks is refused by the layer itself, not
+  // only by what follows it.
+  for (int32_t body : {1, 4, 15, 17, 63}) {
+    SCOPED_TRACE(body);
+    Bytes layer;
+    for (int32_t v : {int32_t(CODEC_AES), body, 0, 0, body}) Put32(layer, v);
+    layer.resize(layer.size() + size_t(body));
+    CByteBuffer buffer;
+    buffer.Append(layer.data(), DWORD(layer.size()));
+    CPacketCodec codec(FixtureKey(), 128, CODEC_AES, 0);
+    EXPECT_FALSE(codec.CipherLayer(buffer, CODEC_DECODE));
   }
 }
 

@@ -2,12 +2,16 @@
 // finds packets in bytes fed in any pieces and puts messages and replies together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "net/NetMessage.h"
+#include "net/PacketCodec.h"
 #include "net/WireFormat.h"
 #include "net/WireReceiver.h"
+#include "tests/net/HostileLayers.h"
 #include "tests/net/WireTestUtil.h"
 
 using namespace wiretest;
@@ -392,4 +396,48 @@ TEST(ReceiverTest, DropReceivedDiscardsTheGreetingWithAPacketStart) {
   fx.receiver.DropReceived();
   EXPECT_TRUE(AllOk(fx.Feed(packet, 0)));
   EXPECT_EQ(1u, fx.sink.got.size());
+}
+
+namespace {
+
+// Decodes every completed message as the connection does and keeps the data of
+// those that decode.
+class DecodingSink : public IWireSink {
+public:
+  std::vector<std::string> delivered;
+  void OnWireMessage(const BYTE* bytes, DWORD count) override {
+    DeliveryHeader* header = nullptr;
+    NetMessage* message = nullptr;
+    if (!DecodeMessage(bytes, count, &header, &message, FixtureKey(), 128, CODEC_AES, 0, 4000)) return;
+    delivered.push_back(std::string(reinterpret_cast<const char*>(message->data), size_t(message->length)));
+    FreeNetMessageData(message);
+    delete message;
+    delete header;
+  }
+  void OnWireReply(const BYTE*, DWORD) override {}
+};
+
+}  // namespace
+
+TEST(ReceiverTest, HostileLayersAreNeverDelivered) {
+  Frag good;
+  good.sequence = 2;
+  good.frame = AbcWithCipherBody(64);
+  for (const HostileLayer& h : HostileLayers()) {
+    for (size_t chunk : {size_t(0), size_t(1)}) {
+      SCOPED_TRACE(h.what + (chunk ? " byte by byte" : " whole"));
+      DecodingSink sink;
+      CWireReceiver receiver(4000, &sink);
+      Frag bad;
+      bad.frame = h.encoded;
+      Bytes stream = Cat({MakePacket(bad), MakePacket(good)});
+      if (chunk == 0) chunk = stream.size();
+      for (size_t i = 0; i < stream.size(); i += chunk) {
+        receiver.Feed(stream.data() + i, DWORD(std::min(chunk, stream.size() - i)));
+        // A message that does not decode is dropped, not a fault of the stream.
+        EXPECT_EQ(WIRE_OK, receiver.ProcessPackets());
+      }
+      EXPECT_EQ(std::vector<std::string>{"abc"}, sink.delivered) << "only the sound message behind it";
+    }
+  }
 }
