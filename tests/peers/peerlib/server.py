@@ -43,7 +43,7 @@ def _int(fields, name, default):
 
 # Options that shape how one message goes out; shared by replies and pushes.
 SEND_OPTIONS = ('cipher', 'compress', 'crc', 'max_frame', 'key', 'fragments', 'bad_crc',
-                'override', 'chunk', 'chunk_delay_ms')
+                'override', 'chunk', 'chunk_delay_ms', 'repeat')
 
 
 class Script:
@@ -356,9 +356,15 @@ class Connection:
                            reply_wanted=0, options=None):
         options = options or {}
         seq, packets = self.build(header, data, kind, seq, reply_wanted, options)
+        repeat = _int(options, 'repeat', 1)
+        if repeat < 1:
+            raise ScriptError('repeat must be 1 or more')
         self._note_sent(seq, header, kind, data)
-        await self.write(b''.join(packets), options.get('chunk', 0), options.get('chunk_delay_ms', 0))
-        return seq, len(packets)
+        raw = b''.join(packets)
+        # The same bytes again and again, as fast as the socket takes them.
+        for _ in range(repeat):
+            await self.write(raw, options.get('chunk', 0), options.get('chunk_delay_ms', 0))
+        return seq, len(packets) * repeat
 
     def send_now(self, header, data, kind=wire.FRAG_MESSAGE, seq=None):
         """Sends a message at once, without waiting for the socket: what a

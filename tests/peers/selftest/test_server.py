@@ -152,6 +152,19 @@ class ServerTest(fixture.PeersCase):
             got += c.recv_some()
         self.assertEqual(got, packet * 2)
 
+    def test_repeated_push_is_the_same_packets_again(self):
+        port = self.server()
+        c = self.connect(port)
+        answer = self.ctl.ok('push', id=8, body='ab' * 30, max_frame=16, fragments=[2], repeat=3)
+        self.assertEqual(answer['packets'], 3)
+        packet_size = wire.PREFIX + 16
+        got = b''
+        while len(got) < 3 * packet_size:
+            got += c.recv_some()
+        self.assertEqual(len(got), 3 * packet_size)
+        self.assertEqual(got[:packet_size] * 3, got)
+        self.assertEqual(struct.unpack_from('<i', got, 4 + 4 * wire.F_INDEX)[0], 2)
+
     def test_bad_client_packets_are_recorded(self):
         port = self.server()
         c = self.connect(port)
