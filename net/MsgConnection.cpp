@@ -2,6 +2,7 @@
 
 #include <process.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -108,7 +109,10 @@ CMsgConnection::CMsgConnection(const BYTE* key, int keyBits, int cipherFlags, in
       m_readEvents(0),
       m_greetingPending(false),
       m_endNotified(false),
+      m_readFailed(false),
       m_receiveError(0),
+      m_largestBacklog(0),
+      m_stopping(0),
       m_pendingSenders(0) {
   InitializeCriticalSection(&m_peerLock);
 }
@@ -145,6 +149,7 @@ BOOL CMsgConnection::Create(SOCKET s, HWND notifyWindow, DWORD notifyThread,
   m_greetsFirst = serverGreetsFirst;
   m_greetingPending = serverGreetsFirst != FALSE;
   m_endNotified = false;
+  InterlockedExchange(&m_stopping, 0);
   m_quitEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
   m_writableEvent = CreateEventA(NULL, FALSE, FALSE, NULL);
   m_threadReadyEvent = CreateEventA(NULL, TRUE, FALSE, NULL);
@@ -300,6 +305,7 @@ void CMsgConnection::OnSocketEvent(int event, int error) {
 // Closing
 
 void CMsgConnection::Close() {
+  InterlockedExchange(&m_stopping, 1);
   if (m_quitEvent) SetEvent(m_quitEvent);
   if (m_thread) {
     // The thread must be gone before anything it uses is freed.
@@ -323,6 +329,7 @@ void CMsgConnection::Close() {
   m_socketWindow = NULL;
   m_readEvents = 0;
   m_bytesReceived = 0;
+  m_largestBacklog = 0;
   m_greetingPending = false;
 }
 
@@ -553,40 +560,41 @@ BOOL CMsgConnection::OnWrite() {
 
 DWORD CMsgConnection::ReceiveAll(std::map<PeerContext*, int>* touched) {
   int chunkSize = GetReceiveChunkSize();
+  if (chunkSize <= 0) return 0;
   std::unique_ptr<BYTE[]> chunk(new BYTE[size_t(chunkSize)]);
   DWORD total = 0;
   for (;;) {
+    // Once Close has begun the rest is left unread: a peer that never stops
+    // sending cannot hold the thread here.
+    if (InterlockedCompareExchange(&m_stopping, 0, 0) != 0) break;
     int n = RecvFrom(m_socket, chunk.get(), chunkSize);
     if (n < 0) m_receiveError = WSAGetLastError();
     if (n <= 0) break;
     total += DWORD(n);
+    // Counted as it comes: what it carries is delivered before the event ends.
+    m_bytesReceived += DWORD(n);
     // A stream names no host: the proxied peer, else the first one.
     PeerContext* peer = FindPeer(NULL, 0, nullptr);
     if (!peer) peer = GetFirstPeer(nullptr);
     if (!peer) continue;
     if (OnPreReceive(chunk.get(), n)) continue;
-    peer->wire.Feed(chunk.get(), DWORD(n));
     if (touched) (*touched)[peer] += n;
+    // The first read event's bytes are the server's greeting: dropped unread.
+    if (m_greetingPending) continue;
+    if (!TakeReceived(peer, chunk.get(), DWORD(n))) m_readFailed = true;
   }
   return total;
 }
 
-BOOL CMsgConnection::OnRead() {
-  InterlockedIncrement(&m_readEvents);
-  std::map<PeerContext*, int> touched;
-  DWORD received = 0;
-  try {
-    received = ReceiveAll(&touched);
-  } catch (const std::bad_alloc&) {
-    return FALSE;
-  }
-  m_bytesReceived += received;
+BOOL CMsgConnection::TakeReceived(PeerContext* peer, const BYTE* bytes, DWORD count) {
+  // Parsed piece by piece as it comes, so that what waits unparsed stays within
+  // a packet or two however fast the peer sends.
   BOOL ok = TRUE;
-  for (auto& entry : touched) {
-    PeerContext* peer = entry.first;
-    if (entry.second <= 0) continue;
-    if (ConsumeGreeting(peer)) continue;
-    bool wasBroken = peer->wire.IsBroken();
+  DWORD piece = peer->wire.GetFeedPiece();
+  for (DWORD offset = 0; offset < count; offset += piece) {
+    if (InterlockedCompareExchange(&m_stopping, 0, 0) != 0) break;
+    peer->wire.Feed(bytes + offset, std::min(piece, count - offset));
+    m_largestBacklog = std::max(m_largestBacklog, peer->wire.GetBufferedSize());
     int result;
     try {
       result = peer->wire.ProcessPackets();
@@ -594,9 +602,23 @@ BOOL CMsgConnection::OnRead() {
       result = WIRE_FAILED;
     }
     // A broken stream is reported once; what follows it is not read.
-    if (result == WIRE_FAILED || (result == WIRE_BROKEN && !wasBroken)) ok = FALSE;
+    if (result != WIRE_OK) ok = FALSE;
   }
   return ok;
+}
+
+BOOL CMsgConnection::OnRead() {
+  InterlockedIncrement(&m_readEvents);
+  std::map<PeerContext*, int> touched;
+  m_readFailed = false;
+  try {
+    ReceiveAll(&touched);
+  } catch (const std::bad_alloc&) {
+    return FALSE;
+  }
+  for (auto& entry : touched)
+    if (entry.second > 0) ConsumeGreeting(entry.first);
+  return !m_readFailed;
 }
 
 BOOL CMsgConnection::ConsumeGreeting(PeerContext* peer) {

@@ -87,6 +87,8 @@ public:
   // Counters since Create (informational).
   DWORD GetBytesReceived() const { return m_bytesReceived; }
   LONG GetReadEvents() const { return m_readEvents; }
+  // The most received bytes that have waited unparsed at once.
+  DWORD GetLargestBacklog() const { return m_largestBacklog; }
 
 protected:
   friend struct PeerContext;
@@ -116,7 +118,12 @@ protected:
   virtual BOOL SendRaw(const void* bytes, int length, LPCSTR host, int port);
   virtual int RecvFrom(SOCKET s, BYTE* buffer, int length);
   virtual int SendTo(SOCKET s, const BYTE* bytes, int length);
+  // Reads until the socket would block (or Close begins), handing each chunk to
+  // its peer as it comes (TakeReceived); touched counts the bytes per peer.
   virtual DWORD ReceiveAll(std::map<PeerContext*, int>* touched);
+  // Feeds received bytes to the peer's receiver and parses them piece by piece;
+  // FALSE when a packet was bad or the stream broke.
+  virtual BOOL TakeReceived(PeerContext* peer, const BYTE* bytes, DWORD count);
   virtual DWORD SendAll(const BYTE* bytes, DWORD size);
   virtual int GetReceiveChunkSize() { return 4096; }
   // A hook before received bytes reach a peer; non-zero takes them.
@@ -161,7 +168,11 @@ private:
   // Network-thread state: the greeting is still to come; an end notice went out.
   bool m_greetingPending;
   bool m_endNotified;
+  bool m_readFailed;   // a bad packet or a broken stream in this read event
   int m_receiveError;  // the last receive's error, read when the peer closes
+  DWORD m_largestBacklog;
+  // Set when Close begins: reading stops.
+  volatile LONG m_stopping;
   CRITICAL_SECTION m_peerLock;
   std::map<std::string, PeerContext*> m_peers;
   volatile LONG m_pendingSenders;

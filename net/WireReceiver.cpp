@@ -11,6 +11,7 @@ CWireReceiver::CWireReceiver(int maxFrame, IWireSink* sink)
       m_socket(0),
       m_serial(0),
       m_broken(false),
+      m_breakReported(false),
       m_messageSequence(0),
       m_messageIndex(0),
       m_expectedReply(0),
@@ -21,9 +22,23 @@ void CWireReceiver::SetIdentity(int32_t socket, int32_t serial) {
   m_serial = serial;
 }
 
+DWORD CWireReceiver::GetFeedPiece() const { return DWORD(MaxPacketTotal(m_maxFrame)) + 4; }
+
 void CWireReceiver::Feed(const BYTE* bytes, DWORD count) {
   if (m_broken || bytes == nullptr || count == 0) return;
+  // A receiver that is fed without being parsed would hold whatever a fast peer
+  // sends: past a few packets' worth the stream is given up instead.
+  if (count > GetBacklogLimit() - std::min(GetBacklogLimit(), m_received.GetSize())) {
+    Break();
+    return;
+  }
   m_received.Append(bytes, count);
+}
+
+void CWireReceiver::Break() {
+  m_broken = true;
+  DropReceived();
+  ResetMessage();
 }
 
 void CWireReceiver::DropReceived() { m_received.Consume(m_received.GetSize()); }
@@ -35,10 +50,8 @@ int CWireReceiver::ProcessPackets() {
     // Checked before waiting for the body, so that a hostile total can neither
     // make the buffer grow without limit nor stall the stream for good.
     if (total <= 0 || total > MaxPacketTotal(m_maxFrame)) {
-      m_broken = true;
-      DropReceived();
-      ResetMessage();
-      return WIRE_BROKEN;
+      Break();
+      break;
     }
     DWORD packetSize = DWORD(total) + 4;
     if (m_received.GetSize() < packetSize) break;
@@ -46,6 +59,12 @@ int CWireReceiver::ProcessPackets() {
     if (!ValidatePacket(packet, total, m_maxFrame) || !OnFragment(packet, total))
       result = WIRE_FAILED;
     m_received.Consume(packetSize);
+  }
+  // A broken stream is reported once, whether a total or the backlog broke it.
+  if (m_broken) {
+    if (m_breakReported) return WIRE_OK;
+    m_breakReported = true;
+    return WIRE_BROKEN;
   }
   return result;
 }

@@ -31,6 +31,10 @@ public:
   // The largest message or reply reassembled; a longer one is dropped as a
   // protocol failure rather than allowed to exhaust the memory.
   static const DWORD kMaxMessageBytes = 4u << 20;
+  // What may wait unparsed, in packets of the largest size. Parsed after every
+  // piece of at most one such packet (GetFeedPiece), a stream in the format never
+  // holds more than two; one that would is given up as a bad total is.
+  static const DWORD kBacklogPackets = 4;
 
   CWireReceiver(int maxFrame, IWireSink* sink);
 
@@ -41,15 +45,20 @@ public:
   void SetIdentity(int32_t socket, int32_t serial);
 
   // Adds received bytes to the stream; once the stream is broken they are dropped.
+  // Bytes that would take the unparsed backlog past GetBacklogLimit break it.
   void Feed(const BYTE* bytes, DWORD count);
+  // The bytes of the largest packet: the most one Feed should carry before the
+  // next ProcessPackets.
+  DWORD GetFeedPiece() const;
+  DWORD GetBacklogLimit() const { return kBacklogPackets * GetFeedPiece(); }
   // Drops everything received and not yet parsed (the server's greeting).
   void DropReceived();
 
   // Parses every complete packet buffered. A total that is not positive or lies
-  // past the largest packet breaks the stream at once: the buffer is dropped,
-  // WIRE_BROKEN is returned this one time and nothing more is read. A packet that
-  // fails its tests or its processing is removed and the rest is still parsed;
-  // the result is then WIRE_FAILED.
+  // past the largest packet breaks the stream at once, as does a backlog past its
+  // limit: the buffer is dropped, WIRE_BROKEN is returned this one time and
+  // nothing more is read. A packet that fails its tests or its processing is
+  // removed and the rest is still parsed; the result is then WIRE_FAILED.
   int ProcessPackets();
   bool IsBroken() const { return m_broken; }
   DWORD GetBufferedSize() const { return m_received.GetSize(); }
@@ -67,6 +76,8 @@ public:
 private:
   bool OnMessageFragment(const FragmentHeader& h, const BYTE* frame, int n);
   bool OnReplyFragment(const FragmentHeader& h, const BYTE* frame, int n);
+  // Gives the stream up: nothing buffered or reassembled is kept.
+  void Break();
   // Appends one fragment's frame; index 1 starts the buffer with the DeliveryHeader.
   bool AppendFragment(CByteBuffer& buffer, const FragmentHeader& h, const BYTE* frame, int n);
   void ResetMessage();
@@ -76,6 +87,7 @@ private:
   int32_t m_socket;
   int32_t m_serial;
   bool m_broken;
+  bool m_breakReported;  // ProcessPackets has returned WIRE_BROKEN
 
   CByteBuffer m_received;
   // Message reassembly: only the receiving thread touches these.

@@ -446,6 +446,28 @@ TEST_F(ConnectionTest, CreateCloseLoopWithTraffic) {
   for (const Inbound& in : Drain(500)) EXPECT_LE(in.header.serial, previous);
 }
 
+// A server that writes without pause: what arrives is parsed as it comes, so the
+// memory held for it stays within a couple of packets, and the stream goes on.
+TEST_F(ConnectionTest, AFloodIsParsedAsItComesAndHeldWithinTwoPackets) {
+  int port = NewServer("{}");
+  ASSERT_TRUE(Connect(port));
+  // The second fragment of an 8000-byte message, 4060 bytes on the wire, sent
+  // 16530 times (64 MB): every one is a sound packet that is checked and set
+  // aside (a message joined in the middle), so nothing but the parsing keeps the
+  // bytes from piling up.
+  const int kRepeat = 16530;
+  std::string body(16000, '7');
+  ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100300,\"body\":\"" + body +
+                      "\",\"fragments\":[2],\"repeat\":" + std::to_string(kRepeat) + "}"));
+  ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100106,\"body\":\"0102\"}"));
+  std::vector<Inbound> got = Drain(60000, 1);
+  ASSERT_EQ(1u, got.size()) << "no error notice, and the message after the flood";
+  EXPECT_EQ(100106, got[0].id);
+  EXPECT_GE(m_connection->GetBytesReceived(), DWORD(kRepeat) * 4060u);
+  EXPECT_LE(m_connection->GetLargestBacklog(), 2u * 4060u);
+  EXPECT_TRUE(Drain(200).empty());
+}
+
 TEST(SocketHelpersTest, ResolveAndConnectedTest) {
   sockaddr_in a;
   ASSERT_TRUE(ResolveAddress("", 80, &a));

@@ -441,3 +441,28 @@ TEST(ReceiverTest, HostileLayersAreNeverDelivered) {
     }
   }
 }
+
+TEST(ReceiverTest, ABacklogPastItsLimitBreaksTheStreamOnce) {
+  Fixture fx;
+  const DWORD limit = fx.receiver.GetBacklogLimit();
+  EXPECT_EQ(CWireReceiver::kBacklogPackets * (4056u + 4u), limit);
+  EXPECT_EQ(4060u, fx.receiver.GetFeedPiece());
+  // Sound packets, fed without being parsed: up to the limit they wait...
+  Frag f;
+  f.frame = Bytes(4000, 0x5A);
+  Bytes packet = MakePacket(f);
+  for (DWORD i = 0; i < CWireReceiver::kBacklogPackets; ++i)
+    fx.receiver.Feed(packet.data(), DWORD(packet.size()));
+  EXPECT_EQ(limit, fx.receiver.GetBufferedSize());
+  EXPECT_FALSE(fx.receiver.IsBroken());
+  // ...one byte more and the stream is given up, as a bad total gives it up.
+  fx.receiver.Feed(packet.data(), 1);
+  EXPECT_TRUE(fx.receiver.IsBroken());
+  EXPECT_EQ(0u, fx.receiver.GetBufferedSize());
+  EXPECT_EQ(WIRE_BROKEN, fx.receiver.ProcessPackets()) << "reported";
+  EXPECT_EQ(WIRE_OK, fx.receiver.ProcessPackets()) << "once";
+  EXPECT_TRUE(fx.sink.got.empty());
+  EXPECT_TRUE(AllOk(fx.Feed(packet, 0)));
+  EXPECT_EQ(0u, fx.receiver.GetBufferedSize()) << "nothing more is read";
+  EXPECT_TRUE(fx.sink.got.empty());
+}
