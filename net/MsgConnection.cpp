@@ -115,10 +115,12 @@ CMsgConnection::CMsgConnection(const BYTE* key, int keyBits, int cipherFlags, in
       m_stopping(0),
       m_pendingSenders(0) {
   InitializeCriticalSection(&m_peerLock);
+  InitializeCriticalSection(&m_closeLock);
 }
 
 CMsgConnection::~CMsgConnection() {
   CMsgConnection::Close();
+  DeleteCriticalSection(&m_closeLock);
   DeleteCriticalSection(&m_peerLock);
 }
 
@@ -170,7 +172,7 @@ BOOL CMsgConnection::Create(SOCKET s, HWND notifyWindow, DWORD notifyThread,
   }
   unsigned threadId = 0;
   m_thread = reinterpret_cast<HANDLE>(_beginthreadex(NULL, 0, ThreadProc, this, 0, &threadId));
-  m_threadId = threadId;
+  if (m_thread) InterlockedExchange(&m_threadId, LONG(threadId));
   if (!m_thread || !WaitThreadReady()) {
     Close();
     return FALSE;
@@ -235,7 +237,11 @@ BOOL CMsgConnection::WaitThreadReady() {
 }
 
 unsigned __stdcall CMsgConnection::ThreadProc(void* self) {
-  static_cast<CMsgConnection*>(self)->ThreadLoop();
+  CMsgConnection* connection = static_cast<CMsgConnection*>(self);
+  // Known from the first instruction on, so that a Close made on this thread is
+  // recognised even before the creator has stored the id.
+  InterlockedExchange(&connection->m_threadId, LONG(GetCurrentThreadId()));
+  connection->ThreadLoop();
   return 0;
 }
 
@@ -305,13 +311,20 @@ void CMsgConnection::OnSocketEvent(int event, int error) {
 // Closing
 
 void CMsgConnection::Close() {
+  if (IsNetworkThread()) {
+    StopFromNetworkThread();
+    return;
+  }
+  // One close at a time: a second closer waits until the first is done and then
+  // finds nothing left to free.
+  CriticalSectionLock closing(&m_closeLock);
   InterlockedExchange(&m_stopping, 1);
   if (m_quitEvent) SetEvent(m_quitEvent);
   if (m_thread) {
     // The thread must be gone before anything it uses is freed.
-    if (GetCurrentThreadId() != m_threadId) WaitForSingleObject(m_thread, INFINITE);
+    WaitForSingleObject(m_thread, INFINITE);
     CloseHandleOnce(&m_thread);
-    m_threadId = 0;
+    InterlockedExchange(&m_threadId, 0);
   }
   MarkPeersClosing();
   // Senders leave quickly once the quit event is set; none may still hold a peer,
@@ -331,6 +344,21 @@ void CMsgConnection::Close() {
   m_bytesReceived = 0;
   m_largestBacklog = 0;
   m_greetingPending = false;
+}
+
+bool CMsgConnection::IsNetworkThread() const {
+  DWORD id = DWORD(InterlockedCompareExchange(const_cast<volatile LONG*>(&m_threadId), 0, 0));
+  return id != 0 && id == GetCurrentThreadId();
+}
+
+void CMsgConnection::StopFromNetworkThread() {
+  // The thread cannot wait for itself, and it is still running on the peers, the
+  // events and the socket: it only stops. Nothing more is read or delivered,
+  // waiting requests return and new ones fail; the next Close from another thread
+  // (or the destructor) frees the rest.
+  InterlockedExchange(&m_stopping, 1);
+  if (m_quitEvent) SetEvent(m_quitEvent);
+  MarkPeersClosing();
 }
 
 void CMsgConnection::MarkPeersClosing() {
@@ -659,6 +687,8 @@ int CMsgConnection::JoinFrames(CByteBuffer& source, CByteBuffer& dest) {
 // Delivery
 
 BOOL CMsgConnection::DeliverMessage(const BYTE* bytes, DWORD count, PeerContext* /*peer*/) {
+  // A connection that is being closed delivers nothing more.
+  if (InterlockedCompareExchange(&m_stopping, 0, 0) != 0) return FALSE;
   DeliveryHeader* header = nullptr;
   NetMessage* message = nullptr;
   if (!DecodeMessage(bytes, count, &header, &message, m_key, m_keyBits, m_cipherFlags,
@@ -688,7 +718,8 @@ BOOL CMsgConnection::StoreReply(const BYTE* bytes, DWORD count, PeerContext* pee
 }
 
 void CMsgConnection::HandOver(DeliveryHeader* header, NetMessage* message) {
-  if (!m_notifyWindow && !m_notifyThread) {
+  // Nobody to tell, or a connection that is being closed: nothing is posted.
+  if ((!m_notifyWindow && !m_notifyThread) || InterlockedCompareExchange(&m_stopping, 0, 0) != 0) {
     FreeNetMessageData(message);
     delete message;
     delete header;

@@ -58,8 +58,12 @@ public:
                          DWORD notifyThread, BOOL serverGreetsFirst, const void* greeting,
                          int greetingLength, DWORD greetingWaitMs, int socketOption);
   // Stops the network thread, closes the socket and frees the peers. Safe to call
-  // at any time and repeatedly; a Request waiting meanwhile returns at once with
-  // timed-out 1. Returns when nothing runs on the connection's state any more.
+  // at any time and repeatedly, from several threads at once (each returns when
+  // nothing runs on the connection's state any more); a Request waiting meanwhile
+  // returns at once with timed-out 1. Called on the network thread itself (from a
+  // hook of a derived class) it only stops the connection: nothing more is read or
+  // delivered and requests fail, and the next Close from another thread, or the
+  // destructor, frees what the thread was still using.
   virtual void Close();
   // Create on a socket that is already connected; host and port only name the peer.
   virtual BOOL Attach(SOCKET s, HWND notifyWindow, DWORD notifyThread, BOOL serverGreetsFirst,
@@ -124,6 +128,8 @@ protected:
   // Feeds received bytes to the peer's receiver and parses them piece by piece;
   // FALSE when a packet was bad or the stream broke.
   virtual BOOL TakeReceived(PeerContext* peer, const BYTE* bytes, DWORD count);
+  // Frees one peer (FreeAllPeers, and a peer replaced under its key).
+  virtual void DestroyPeer(PeerContext* peer);
   virtual DWORD SendAll(const BYTE* bytes, DWORD size);
   virtual int GetReceiveChunkSize() { return 4096; }
   // A hook before received bytes reach a peer; non-zero takes them.
@@ -144,7 +150,8 @@ private:
   // Hands a decoded message or notice to the receivers; takes ownership.
   void HandOver(DeliveryHeader* header, NetMessage* message);
   void OnSocketEvent(int event, int error);
-  static void DestroyPeer(PeerContext* peer);
+  bool IsNetworkThread() const;
+  void StopFromNetworkThread();
 
   SOCKET m_socket;
   volatile LONG m_serial;
@@ -158,7 +165,7 @@ private:
   HWND m_notifyWindow;
   DWORD m_notifyThread;
   HANDLE m_thread;
-  DWORD m_threadId;
+  volatile LONG m_threadId;  // the network thread's id; 0 when none
   HANDLE m_quitEvent;
   HANDLE m_writableEvent;
   HWND m_socketWindow;
@@ -171,8 +178,10 @@ private:
   bool m_readFailed;   // a bad packet or a broken stream in this read event
   int m_receiveError;  // the last receive's error, read when the peer closes
   DWORD m_largestBacklog;
-  // Set when Close begins: reading stops.
+  // Set when Close begins (on any thread): reading and delivering stop.
   volatile LONG m_stopping;
+  // Serialises Close: only one thread frees the connection's state.
+  CRITICAL_SECTION m_closeLock;
   CRITICAL_SECTION m_peerLock;
   std::map<std::string, PeerContext*> m_peers;
   volatile LONG m_pendingSenders;

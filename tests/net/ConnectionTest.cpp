@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -466,6 +467,146 @@ TEST_F(ConnectionTest, AFloodIsParsedAsItComesAndHeldWithinTwoPackets) {
   EXPECT_GE(m_connection->GetBytesReceived(), DWORD(kRepeat) * 4060u);
   EXPECT_LE(m_connection->GetLargestBacklog(), 2u * 4060u);
   EXPECT_TRUE(Drain(200).empty());
+}
+
+// A connection whose hooks let a test act on the network thread, hold a close in
+// the middle, and see which thread frees each peer.
+class CHookedConnection : public CMsgConnection {
+public:
+  CHookedConnection() : CMsgConnection(nullptr, 0, 0, 0, TRUE, 4000) {}
+  std::function<void()> onDeliver;     // on the network thread, before a message is delivered
+  std::function<void()> onMarkClosing;  // in Close, before the peers are marked
+  std::atomic<int> destroyed{0};
+  std::atomic<DWORD> destroyedOn{0};
+
+protected:
+  BOOL DeliverMessage(const BYTE* bytes, DWORD count, PeerContext* peer) override {
+    if (onDeliver) onDeliver();
+    return CMsgConnection::DeliverMessage(bytes, count, peer);
+  }
+  void MarkPeersClosing() override {
+    if (onMarkClosing) onMarkClosing();
+    CMsgConnection::MarkPeersClosing();
+  }
+  void DestroyPeer(PeerContext* peer) override {
+    ++destroyed;
+    destroyedOn = GetCurrentThreadId();
+    CMsgConnection::DestroyPeer(peer);
+  }
+};
+
+bool WaitFor(const std::atomic<bool>& flag, DWORD ms = 10000) {
+  DWORD start = GetTickCount();
+  while (!flag.load()) {
+    if (GetTickCount() - start > ms) return false;
+    Sleep(5);
+  }
+  return true;
+}
+
+TEST_F(ConnectionTest, CloseIsSafeFromAnyThreadAndFromSeveralAtOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(CHookedConnection&)> run;
+  } cases[] = {
+      {"the network thread closes its own connection while delivering",
+       [this](CHookedConnection& c) {
+         std::atomic<bool> done(false);
+         std::atomic<int> destroyedInside(-1);
+         c.onDeliver = [&] {
+           c.Close();
+           destroyedInside = c.destroyed.load();
+           done = true;
+         };
+         ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100106,\"body\":\"0102\"}"));
+         ASSERT_TRUE(WaitFor(done));
+         EXPECT_EQ(0, destroyedInside.load()) << "nothing it still uses is freed under it";
+         EXPECT_TRUE(Drain(300).empty()) << "a stopped connection delivers nothing";
+         NetMessage reply;
+         BOOL timedOut = FALSE;
+         EXPECT_FALSE(Ask(20001, {}, &reply, &timedOut, 5000)) << "nor takes requests";
+         c.Close();  // the owner's close frees the rest
+         EXPECT_EQ(1, c.destroyed.load());
+         EXPECT_EQ(GetCurrentThreadId(), c.destroyedOn.load());
+       }},
+      {"two threads close at once while a request waits",
+       [this](CHookedConnection& c) {
+         HANDLE release = CreateEventA(NULL, TRUE, FALSE, NULL);
+         std::atomic<bool> firstInside(false), secondDone(false);
+         std::atomic<int> calls(0);
+         c.onMarkClosing = [&] {
+           if (calls++ == 0) {
+             firstInside = true;
+             WaitForSingleObject(release, 10000);
+           }
+         };
+         std::atomic<int> asked(-1), askTimedOut(-1);
+         std::thread asker([&] {
+           NetMessage reply;
+           BOOL timedOut = FALSE;
+           asked = Ask(20001, {}, &reply, &timedOut, 20000);
+           askTimedOut = timedOut;
+         });
+         ASSERT_TRUE(Command("{\"cmd\":\"wait\",\"messages\":1}"));
+         std::thread first([&] { c.Close(); });
+         ASSERT_TRUE(WaitFor(firstInside));
+         std::thread second([&] {
+           c.Close();
+           secondDone = true;
+         });
+         Sleep(300);
+         EXPECT_FALSE(secondDone.load()) << "the second close waits until the first is done";
+         SetEvent(release);
+         first.join();
+         second.join();
+         asker.join();
+         CloseHandle(release);
+         EXPECT_EQ(0, asked.load());
+         EXPECT_EQ(1, askTimedOut.load());
+         EXPECT_EQ(1, c.destroyed.load());
+         EXPECT_EQ(INVALID_SOCKET, c.GetSocket());
+         EXPECT_EQ(0, c.GetSerial());
+       }},
+      {"the network thread closes while the owner closes",
+       [this](CHookedConnection& c) {
+         std::atomic<bool> delivering(false);
+         std::atomic<int> destroyedInside(-1);
+         DWORD networkThread = 0;
+         c.onDeliver = [&] {
+           networkThread = GetCurrentThreadId();
+           delivering = true;
+           Sleep(200);  // the owner's close has begun meanwhile
+           c.Close();
+           destroyedInside = c.destroyed.load();
+         };
+         ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100106,\"body\":\"0102\"}"));
+         ASSERT_TRUE(WaitFor(delivering));
+         c.Close();
+         EXPECT_EQ(0, destroyedInside.load());
+         EXPECT_EQ(1, c.destroyed.load());
+         EXPECT_EQ(GetCurrentThreadId(), c.destroyedOn.load());
+         EXPECT_NE(networkThread, c.destroyedOn.load());
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    CHookedConnection* hooked = new CHookedConnection;
+    m_connection.reset(hooked);
+    m_connection->SetParams(m_key.data(), 128, CODEC_AES, 0);
+    int port = NewServer("{\"replies\":{\"*\":{\"action\":\"ignore\"}}}");
+    ASSERT_TRUE(Connect(port));
+    k.run(*hooked);
+    // Closed for good: closing again does nothing, and it can be opened again.
+    hooked->Close();
+    EXPECT_EQ(1, hooked->destroyed.load());
+    hooked->onDeliver = nullptr;
+    hooked->onMarkClosing = nullptr;
+    ASSERT_TRUE(Connect(port));
+    ASSERT_TRUE(Command("{\"cmd\":\"push\",\"id\":100107}"));
+    EXPECT_EQ(1u, Drain(5000, 1).size());
+    hooked->Close();
+    Drain(0);
+  }
 }
 
 TEST(SocketHelpersTest, ResolveAndConnectedTest) {
