@@ -198,9 +198,10 @@ BOOL CGameConnection::Post(CString& error, int32_t id, const void* body, int32_t
 }
 
 void CGameConnection::TakeSnapshot(const BYTE* data, int32_t size) {
-  if (data == nullptr || size < int32_t(sizeof(TableSnapshot)) || m_records.Snapshot == nullptr)
-    return;
-  memcpy(m_records.Snapshot, data, sizeof(TableSnapshot));
+  if (data == nullptr || size <= 0 || m_records.Snapshot == nullptr) return;
+  // The table indexes its seats, hands and counts with what the snapshot says: only
+  // the bounded record reaches the application.
+  ReadTableSnapshot(data, DWORD(size), m_records.Snapshot);
 }
 
 BOOL CGameConnection::CheckVersion(CString& error, VersionReply* reply) {
@@ -234,16 +235,14 @@ BOOL CGameConnection::SendStart(CString& error, const EnterGameRequest* body) {
 BOOL CGameConnection::PlayCards(CString& error, const PlayCardsRequest* body, PlayReply* reply) {
   Reply r;
   if (!Exchange(error, GM_PLAY_CARDS, body, sizeof *body, &r)) return FALSE;
-  if (const BYTE* next = r.Body(sizeof(PlayReply)))
-    if (reply) memcpy(reply, next, sizeof *reply);
+  if (reply) ReadPlayReply(r.Data, DWORD(r.Size), reply);
   return r.Code == GM_RESULT_OK;
 }
 
 BOOL CGameConnection::PassTurn(CString& error, const TableRequest* body, PlayReply* reply) {
   Reply r;
   if (!Exchange(error, GM_PASS, body, sizeof *body, &r)) return FALSE;
-  if (const BYTE* next = r.Body(sizeof(PlayReply)))
-    if (reply) memcpy(reply, next, sizeof *reply);
+  if (reply) ReadPlayReply(r.Data, DWORD(r.Size), reply);
   return r.Code == GM_RESULT_OK;
 }
 

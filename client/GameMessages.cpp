@@ -236,6 +236,13 @@ NotificationReadResult ReadNotification(int32_t id, const void* data, DWORD size
   return NOTE_OK;
 }
 
+BOOL ReadPlayReply(const void* data, DWORD size, PlayReply* reply) {
+  if (data == nullptr || size < sizeof(PlayReply) || reply == nullptr) return FALSE;
+  memcpy(reply, data, sizeof *reply);
+  reply->NextChair = SanitizeChair(reply->NextChair);
+  return TRUE;
+}
+
 GameOverKind GetGameOverKind(int32_t kindBits) {
   if (kindBits & 1) return KOU_SINGLE;
   if (kindBits & 2) return KOU_DOUBLE;

@@ -370,6 +370,12 @@ enum NotificationReadResult {
 // and the player-ready machine id is terminated.
 NotificationReadResult ReadNotification(int32_t id, const void* data, DWORD size, NotificationRecord* record);
 
+// ---- Reading replies ----
+
+// A play or pass reply body: at least 16 bytes, or nothing changes (FALSE). A
+// next chair outside 0..3 becomes -1.
+BOOL ReadPlayReply(const void* data, DWORD size, PlayReply* reply);
+
 // ---- Game over ----
 
 enum GameOverKind {

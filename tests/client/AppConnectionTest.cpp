@@ -42,11 +42,12 @@ std::string Rule(int code, const std::string& bodyHex = "") {
   return r + "}";
 }
 
-// A 408-byte table snapshot with a pattern of its own.
+// A 408-byte table snapshot with a pattern of its own, every value of which is a
+// chair, a card id and a count at once (0..3), so that it arrives as it was sent.
 std::string SnapshotHex() {
-  std::vector<unsigned char> b(sizeof(TableSnapshot));
-  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(i * 5 + 3);
-  return PeerHex(b.data(), b.size());
+  int32_t ints[sizeof(TableSnapshot) / 4];
+  for (size_t i = 0; i < sizeof ints / sizeof ints[0]; ++i) ints[i] = int32_t((i * 3 + 1) % 4);
+  return PeerHex(ints, sizeof ints);
 }
 
 // Writes the two keys into a dorq.ini of the test's own; null leaves a key out.

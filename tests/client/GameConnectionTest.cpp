@@ -6,6 +6,7 @@
 #include "tests/client/GameConnectionFixture.h"
 #include "tests/support/TempIni.h"
 
+#include <functional>
 #include <thread>
 
 namespace gameconn {
@@ -28,11 +29,37 @@ std::string Repeat(const std::string& hex, int n) {
   return s;
 }
 
-// A 408-byte table snapshot with a pattern of its own.
+// A table snapshot of a running game whose every chair, id and count lies in
+// its range, so that it arrives as it was sent.
+TableSnapshot SoundSnapshot() {
+  TableSnapshot s;
+  memset(&s, 0, sizeof s);
+  s.Round = 3;
+  s.Dealer = 1;
+  s.FirstPlayer = 2;
+  s.BaseSilver = 500;
+  s.BaseScore = 2;
+  s.Flags = kSnapshotHasLastPlay;
+  s.ChairToPlay = 3;
+  s.MustLead = 0;
+  s.SecondsPerTurn = 20;
+  s.AutoPlayLimit = 3;
+  s.PartnerOpen = 1;
+  s.LastChair = 2;
+  s.LastType = 4;
+  for (int i = 0; i < kHandSlots; ++i) {
+    s.LastCards[i] = i < 2 ? 50 + i : kNoCard;
+    s.OwnCards[i] = i;
+    s.PartnerCards[i] = 107 - i;
+  }
+  for (int c = 0; c < kSeatCount; ++c) s.CardsLeft[c] = 27 - 4 * c;
+  return s;
+}
+
 std::vector<unsigned char> SnapshotBytes() {
-  std::vector<unsigned char> b(sizeof(TableSnapshot));
-  for (size_t i = 0; i < b.size(); ++i) b[i] = static_cast<unsigned char>(i * 7 + 1);
-  return b;
+  TableSnapshot s = SoundSnapshot();
+  const unsigned char* p = reinterpret_cast<const unsigned char*>(&s);
+  return std::vector<unsigned char>(p, p + sizeof s);
 }
 
 std::string Rule(int code, const std::string& bodyHex = "") {
@@ -424,7 +451,7 @@ TEST_F(GameConnectionTest, PlayPassRunningAndTableReplies) {
   int port = NewServer(
       "{\"replies\":{"
       "\"100102\":[" + Rule(10, next) + "," + Rule(11, "03000000" "00000000" "00000000" "00000000") + "," +
-      Rule(10, "0200000000000000") + "],"
+      Rule(10, "0200000000000000") + "," + Rule(10, "09000000" "01000000" "00000000" "00000000") + "],"
       "\"100103\":" + Rule(10, "00000000" "01000000" "00000000" "00000000") + ","
       "\"100150\":[" + Rule(10, "01000000") + "," + Rule(10) + "," + Rule(11, "01000000") + "," +
       Rule(10, "0700") + "],"
@@ -442,6 +469,7 @@ TEST_F(GameConnectionTest, PlayPassRunningAndTableReplies) {
       {"code 10 with the next chair", TRUE, 1},
       {"another code: a refusal, the body still read", FALSE, 3},
       {"a short body is no body", TRUE, -2},
+      {"a next chair outside the table arrives as none", TRUE, -1},
   };
   for (const auto& p : plays) {
     SCOPED_TRACE(p.what);
@@ -468,6 +496,50 @@ TEST_F(GameConnectionTest, PlayPassRunningAndTableReplies) {
   EXPECT_TRUE(m_conn->GetTableSnapshot(error, &b.table));
   EXPECT_EQ(snapshot, HexOf(m_records.Snapshot));
   EXPECT_TRUE(error.IsEmpty());
+}
+
+// What the enter and table replies say is bounded before the application sees it:
+// the table indexes its seats, hands and counts with these values.
+TEST_F(GameConnectionTest, SnapshotsArriveBounded) {
+  TableSnapshot hostile = SoundSnapshot();
+  hostile.Dealer = 9;
+  hostile.OwnCards[4] = 500;
+  hostile.CardsLeft[1] = 1000;
+  hostile.ChairToPlay = -7;
+  hostile.PartnerCards[0] = -2;
+  TableSnapshot bounded = SoundSnapshot();
+  bounded.Dealer = -1;
+  bounded.OwnCards[4] = kNoCard;
+  bounded.CardsLeft[1] = kHandSlots;
+  bounded.ChairToPlay = -1;
+  bounded.PartnerCards[0] = kNoCard;
+  std::string sent = HexOf(hostile);
+  int port = NewServer("{\"replies\":{\"100099\":" + Rule(10, sent) + ",\"100151\":" + Rule(10, sent + "ffffffff") +
+                       "}}");
+  ASSERT_TRUE(ConnectDirect(port));
+  AllBodies b(m_records);
+  CString error;
+  const struct {
+    const char* what;
+    std::function<BOOL()> request;
+  } roads[] = {
+      {"the enter reply", [&] {
+         EnterGameRequest body;
+         memset(&body, 0, sizeof body);
+         int32_t code = 0;
+         return m_conn->EnterGame(error, &body, &code);
+       }},
+      {"the table reply, with bytes past the record", [&] { return m_conn->GetTableSnapshot(error, &b.table); }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.what);
+    memset(&m_records.Snapshot, 0x5A, sizeof m_records.Snapshot);
+    ASSERT_TRUE(road.request());
+    EXPECT_EQ(-1, m_records.Snapshot.Dealer);
+    EXPECT_EQ(kNoCard, m_records.Snapshot.OwnCards[4]);
+    EXPECT_EQ(kHandSlots, m_records.Snapshot.CardsLeft[1]);
+    EXPECT_EQ(HexOf(bounded), HexOf(m_records.Snapshot)) << "everything else as it came";
+  }
 }
 
 TEST_F(GameConnectionTest, EnterRepliesAndTheirNotices) {
