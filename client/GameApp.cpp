@@ -35,7 +35,7 @@ CGameApp::CGameApp()
     : SmallScreen(0), UpdateVersion(0), ProgramTooOld(0), EnteredRunningGame(0), LostWhileSeated(0),
       RelaunchPending(0), SortFlag(Settings.SortFlag), Silence(Settings.Silence),
       SilenceForPass(Settings.SilenceForPass), RejectKanPaiAsk(Settings.RejectKanPaiAsk), m_pCommThread(nullptr),
-      m_hCommThread(NULL), m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0), m_bHaveKeys(FALSE) {
+      m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0), m_bHaveKeys(FALSE) {
   memset(&Settings, 0, sizeof(Settings));
   memset(Players, 0, sizeof(Players));
   memset(LookOns, 0, sizeof(LookOns));
@@ -195,29 +195,32 @@ CString CGameApp::GetTempFolder() const {
 
 // ---- the notice thread ----
 
-BOOL CGameApp::StartCommThread() {
-  if (m_nCommThreadId != 0) return TRUE;
+BOOL CGameApp::StartCommThread() { return StartCommThread(RUNTIME_CLASS(CCommThread)); }
+
+BOOL CGameApp::StartCommThread(CRuntimeClass* threadClass) {
+  if (m_pCommThread != nullptr) return TRUE;
+  if (threadClass == nullptr || !threadClass->IsDerivedFrom(RUNTIME_CLASS(CCommThread))) return FALSE;
   HANDLE hReady = ::CreateEventA(NULL, TRUE, FALSE, NULL);
   if (hReady == NULL) return FALSE;
   CCommThread* pThread = static_cast<CCommThread*>(
-      AfxBeginThread(RUNTIME_CLASS(CCommThread), THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
+      AfxBeginThread(threadClass, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED));
   if (pThread == nullptr) {
     ::CloseHandle(hReady);
     return FALSE;
   }
+  // One owner: the application deletes the object, and only once the thread has
+  // ended; the thread never deletes itself. Its handle then lives as long as the
+  // object, so the waits below need no copy of it.
+  pThread->m_bAutoDelete = FALSE;
   pThread->m_hReady = hReady;
-  HANDLE hOwn = NULL;
-  ::DuplicateHandle(::GetCurrentProcess(), pThread->m_hThread, ::GetCurrentProcess(), &hOwn, 0, FALSE,
-                    DUPLICATE_SAME_ACCESS);
   m_pCommThread = pThread;
-  m_hCommThread = hOwn;
   m_nCommThreadId = pThread->m_nThreadID;
   Connection.SetNotifyThread(m_nCommThreadId);
   pThread->ResumeThread();
   // The queue exists already; waiting for the notice gives its window to the
   // sign requests. A thread that ends instead never touches the event again.
-  HANDLE waits[2] = {hReady, hOwn};
-  DWORD got = ::WaitForMultipleObjects(hOwn != NULL ? 2 : 1, waits, FALSE, kCommThreadStartWaitMs);
+  HANDLE waits[2] = {hReady, pThread->m_hThread};
+  DWORD got = ::WaitForMultipleObjects(2, waits, FALSE, kCommThreadStartWaitMs);
   if (got == WAIT_OBJECT_0) m_hNoticeWnd = pThread->GetNoticeWindow();
   if (got == WAIT_OBJECT_0 || got == WAIT_OBJECT_0 + 1) {
     ::CloseHandle(hReady);
@@ -225,9 +228,9 @@ BOOL CGameApp::StartCommThread() {
   // Otherwise the event stays open (a small leak) rather than be closed under a
   // thread that may still set it.
   if (got == WAIT_OBJECT_0 + 1) {
+    // It ended on its own during its start: it is gone, so its object can go.
+    delete pThread;
     m_pCommThread = nullptr;
-    if (m_hCommThread != NULL) ::CloseHandle(m_hCommThread);
-    m_hCommThread = NULL;
     m_nCommThreadId = 0;
     Connection.SetNotifyThread(0);
     return FALSE;
@@ -236,14 +239,15 @@ BOOL CGameApp::StartCommThread() {
 }
 
 void CGameApp::StopCommThread() {
-  if (m_nCommThreadId == 0) return;
+  if (m_pCommThread == nullptr) return;
   ::PostThreadMessageA(m_nCommThreadId, WM_COMM_QUIT, 0, 0);
-  if (m_hCommThread != NULL && ::WaitForSingleObject(m_hCommThread, kCommThreadStopWaitMs) == WAIT_TIMEOUT) {
-    ::TerminateThread(m_hCommThread, 0);
+  if (::WaitForSingleObject(m_pCommThread->m_hThread, kCommThreadStopWaitMs) == WAIT_OBJECT_0) {
     delete m_pCommThread;
+  } else {
+    // A thread stopped by force may have held any lock, the heap's among them:
+    // its object (and handle) are left as they are, never freed.
+    ::TerminateThread(m_pCommThread->m_hThread, 0);
   }
-  if (m_hCommThread != NULL) ::CloseHandle(m_hCommThread);
-  m_hCommThread = NULL;
   m_pCommThread = nullptr;
   m_nCommThreadId = 0;
   m_hNoticeWnd = NULL;

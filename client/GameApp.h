@@ -109,10 +109,15 @@ public:
   // ---- the notice thread ----
   // Starts it and waits (bounded) until its notice exists; the connection's pushed
   // messages go to it from the next connect on. FALSE when it could not be started.
+  // The application owns the thread's object.
   BOOL StartCommThread();
-  // Asks it to end, waits up to 1000 ms, then terminates it. Safe to call twice.
+  // The same with a class derived from CCommThread (tests give one that ends slowly).
+  BOOL StartCommThread(CRuntimeClass* threadClass);
+  // Asks it to end and waits up to 1000 ms: an ended thread's object is deleted; one
+  // that is still running is terminated and its object left unfreed, since it may
+  // have died holding a lock. Safe to call twice.
   void StopCommThread();
-  BOOL HasCommThread() const { return m_nCommThreadId != 0; }
+  BOOL HasCommThread() const { return m_pCommThread != nullptr; }
   DWORD GetCommThreadId() const { return m_nCommThreadId; }
   // The notice's window (where the lobby sends sign answers), or NULL.
   HWND GetNoticeWindow() const { return m_hNoticeWnd; }
@@ -167,8 +172,7 @@ public:
 
 private:
   static CGameApp* s_pApp;
-  CCommThread* m_pCommThread;  // valid while the thread runs
-  HANDLE m_hCommThread;        // a handle of our own to it
+  CCommThread* m_pCommThread;  // ours (no auto-delete) from start to stop
   DWORD m_nCommThreadId;
   HWND m_hNoticeWnd;
   uint32_t m_nDownloadSequence;

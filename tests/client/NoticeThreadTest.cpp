@@ -2,9 +2,11 @@
 // relay of server messages to the frame, freeing what cannot be delivered.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 
 #include "AppWinTestSupport.h"
+#include "client/AppMessages.h"
 #include "client/CommThread.h"
 #include "client/DialogIds.h"
 #include "client/NetMessageRelay.h"
@@ -178,6 +180,81 @@ TEST(NoticeThreadLife, StoppingTwiceIsHarmlessAndHelpersWithoutAThreadPostNothin
   ASSERT_TRUE(app.StartCommThread()) << "a new thread after the old one ended";
   EXPECT_NE((HWND)NULL, app.GetNoticeWindow());
   app.StopCommThread();
+}
+
+
+// A notice thread that takes its time to end: its quit waits before it ends as
+// the real one does. It notes where and when its object is deleted.
+class CSlowCommThread : public CCommThread {
+  DECLARE_DYNCREATE(CSlowCommThread)
+
+public:
+  ~CSlowCommThread() override {
+    ++s_deleted;
+    s_deletedOn = ::GetCurrentThreadId();
+    s_endedBeforeDelete = ::WaitForSingleObject(m_hThread, 0) == WAIT_OBJECT_0;
+  }
+  static std::atomic<DWORD> s_quitDelayMs;
+  static std::atomic<int> s_deleted;
+  static std::atomic<DWORD> s_deletedOn;
+  static std::atomic<bool> s_endedBeforeDelete;
+
+protected:
+  afx_msg void OnSlowQuit(WPARAM wParam, LPARAM lParam) {
+    ::Sleep(s_quitDelayMs);
+    OnQuit(wParam, lParam);
+  }
+  DECLARE_MESSAGE_MAP()
+};
+
+std::atomic<DWORD> CSlowCommThread::s_quitDelayMs(0);
+std::atomic<int> CSlowCommThread::s_deleted(0);
+std::atomic<DWORD> CSlowCommThread::s_deletedOn(0);
+std::atomic<bool> CSlowCommThread::s_endedBeforeDelete(false);
+
+IMPLEMENT_DYNCREATE(CSlowCommThread, CCommThread)
+
+BEGIN_MESSAGE_MAP(CSlowCommThread, CCommThread)
+  ON_THREAD_MESSAGE(WM_COMM_QUIT, OnSlowQuit)
+END_MESSAGE_MAP()
+
+TEST(NoticeThreadLife, TheApplicationAloneDeletesTheThreadAndOnlyOnceItHasEnded) {
+  const struct {
+    const char* what;
+    DWORD quitDelayMs;
+    int deleted;  // times the object was deleted
+  } cases[] = {
+      {"a thread that ends within the wait", 300, 1},
+      {"a thread stopped by force is never deleted", 4000, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSlowCommThread::s_quitDelayMs = c.quitDelayMs;
+    CSlowCommThread::s_deleted = 0;
+    CSlowCommThread::s_deletedOn = 0;
+    CSlowCommThread::s_endedBeforeDelete = false;
+    ASSERT_TRUE(theApp.StartCommThread(RUNTIME_CLASS(CSlowCommThread)));
+    DWORD threadId = theApp.GetCommThreadId();
+    theApp.StopCommThread();
+    EXPECT_FALSE(theApp.HasCommThread());
+    EXPECT_EQ(c.deleted, CSlowCommThread::s_deleted.load());
+    if (c.deleted == 1) {
+      EXPECT_EQ(::GetCurrentThreadId(), CSlowCommThread::s_deletedOn.load()) << "deleted by the application";
+      EXPECT_TRUE(CSlowCommThread::s_endedBeforeDelete) << "only after its thread had ended";
+    } else {
+      // The terminated thread is gone and never comes back to its object.
+      HANDLE h = ::OpenThread(SYNCHRONIZE, FALSE, threadId);
+      if (h != NULL) {
+        EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(h, 5000));
+        ::CloseHandle(h);
+      }
+      EXPECT_EQ(0, CSlowCommThread::s_deleted.load());
+    }
+  }
+  // The ordinary thread still starts and stops after a forced stop.
+  ASSERT_TRUE(theApp.StartCommThread());
+  EXPECT_NE((HWND)NULL, theApp.GetNoticeWindow());
+  theApp.StopCommThread();
 }
 
 }  // namespace
