@@ -1,10 +1,13 @@
 #include "client/NoticeDlg.h"
 
+#include <atomic>
+
 #include "client/DialogIds.h"
 
 namespace {
 
-volatile LONG g_signHandler = 0;  // CNoticeDlg::SignAnswerHandler, set once
+// The lobby link's function, kept whole (a pointer) whatever the width.
+std::atomic<CNoticeDlg::SignAnswerHandler> g_signHandler(nullptr);
 
 const UINT kBarPeriodMs = 200;
 // The longest hide count SetTimer takes in milliseconds, in seconds.
@@ -27,7 +30,7 @@ CNoticeDlg::~CNoticeDlg() {}
 BOOL CNoticeDlg::Create(CWnd* pParent) { return CDialog::Create(IDD_NOTICE, pParent); }
 
 void CNoticeDlg::SetSignAnswerHandler(SignAnswerHandler handler) {
-  ::InterlockedExchange(&g_signHandler, (LONG)(LONG_PTR)handler);
+  g_signHandler.store(handler);
 }
 
 void CNoticeDlg::DoDataExchange(CDataExchange* pDX) {
@@ -61,7 +64,7 @@ void CNoticeDlg::HideNotice() { ShowWindow(SW_HIDE); }
 
 BOOL CNoticeDlg::OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct) {
   if (pCopyDataStruct != nullptr && pCopyDataStruct->dwData == kSignAnswerType) {
-    SignAnswerHandler handler = (SignAnswerHandler)(LONG_PTR)::InterlockedCompareExchange(&g_signHandler, 0, 0);
+    SignAnswerHandler handler = g_signHandler.load();
     if (handler != nullptr) handler(pCopyDataStruct->lpData, pCopyDataStruct->cbData);
   }
   return (BOOL)Default();

@@ -257,4 +257,29 @@ TEST(NoticeThreadLife, TheApplicationAloneDeletesTheThreadAndOnlyOnceItHasEnded)
   theApp.StopCommThread();
 }
 
+// The lobby's sign answers reach the function the lobby link installs, with
+// their bytes, whichever thread sends them.
+std::atomic<int> g_signAnswers(0);
+std::string g_signBytes;
+void TakeSignAnswer(const void* data, DWORD size) {
+  g_signBytes.assign(static_cast<const char*>(data), size);
+  ++g_signAnswers;
+}
+
+TEST(NoticeThreadLife, SignAnswersReachTheInstalledFunction) {
+  ASSERT_TRUE(theApp.StartCommThread());
+  CNoticeDlg::SetSignAnswerHandler(TakeSignAnswer);
+  const char answer[] = "sign answer";
+  COPYDATASTRUCT cds = {CNoticeDlg::kSignAnswerType, sizeof answer, const_cast<char*>(answer)};
+  ::SendMessage(theApp.GetNoticeWindow(), WM_COPYDATA, 0, (LPARAM)&cds);
+  COPYDATASTRUCT other = {7, sizeof answer, const_cast<char*>(answer)};
+  ::SendMessage(theApp.GetNoticeWindow(), WM_COPYDATA, 0, (LPARAM)&other);
+  EXPECT_EQ(1, g_signAnswers.load()) << "only type 14 is a sign answer";
+  EXPECT_EQ(std::string(answer, sizeof answer), g_signBytes);
+  CNoticeDlg::SetSignAnswerHandler(nullptr);
+  ::SendMessage(theApp.GetNoticeWindow(), WM_COPYDATA, 0, (LPARAM)&cds);
+  EXPECT_EQ(1, g_signAnswers.load());
+  theApp.StopCommThread();
+}
+
 }  // namespace
