@@ -20,44 +20,58 @@ BOOL CopyField(char* dest, size_t destSize, const char* src) {
 
 BOOL Cancelled(NoticeDownload* record) { return ::InterlockedCompareExchange(&record->CancelAsked, 0, 0) != 0; }
 
+// The session and the file of one fetch, closed and deleted however the fetch
+// ends: a failed allocation or a thrown exception included.
+class CFetchHandles {
+public:
+  CFetchHandles() : session(nullptr), file(nullptr) {}
+  ~CFetchHandles() {
+    if (file != nullptr) {
+      try {
+        file->Close();
+      } catch (...) {
+        AfxDiscardCaughtException();
+      }
+      delete file;
+    }
+    if (session != nullptr) {
+      session->Close();
+      delete session;
+    }
+  }
+  CFetchHandles(const CFetchHandles&) = delete;
+  CFetchHandles& operator=(const CFetchHandles&) = delete;
+
+  CInternetSession* session;
+  CStdioFile* file;
+};
+
 // Reads the download into collector; FALSE when it is no notice (or failed).
 BOOL FetchNotice(NoticeDownload* record, CNoticeAccumulator* collector) {
-  CString url;
-  url.Format("http://%s/%s", record->Host, record->Path);
   BOOL accepted = FALSE;
-  CInternetSession* session = nullptr;
-  CStdioFile* file = nullptr;
   try {
-    session = new CInternetSession(NULL, 1, PRE_CONFIG_INTERNET_ACCESS);
-    session->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kNoticeNetTimeoutMs);
-    session->SetOption(INTERNET_OPTION_SEND_TIMEOUT, kNoticeNetTimeoutMs);
-    session->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kNoticeNetTimeoutMs);
-    file = session->OpenURL(url, 1, INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD);
+    CString url;
+    url.Format("http://%s/%s", record->Host, record->Path);
+    CFetchHandles handles;
+    handles.session = new CInternetSession(NULL, 1, PRE_CONFIG_INTERNET_ACCESS);
+    handles.session->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kNoticeNetTimeoutMs);
+    handles.session->SetOption(INTERNET_OPTION_SEND_TIMEOUT, kNoticeNetTimeoutMs);
+    handles.session->SetOption(INTERNET_OPTION_RECEIVE_TIMEOUT, kNoticeNetTimeoutMs);
+    handles.file = handles.session->OpenURL(url, 1, INTERNET_FLAG_TRANSFER_BINARY | INTERNET_FLAG_RELOAD);
     char piece[1023];
     for (;;) {
       if (Cancelled(record)) break;
-      UINT n = file->Read(piece, sizeof(piece));
+      UINT n = handles.file->Read(piece, sizeof(piece));
       if (n == 0) {
         accepted = collector->Finish();
         break;
       }
       if (!collector->Append(piece, n)) break;
     }
-  } catch (CException* e) {
-    e->Delete();
+  } catch (...) {
+    // A download that threw (a network error, memory) is no notice.
+    AfxDiscardCaughtException();
     accepted = FALSE;
-  }
-  if (file != nullptr) {
-    try {
-      file->Close();
-    } catch (CException* e) {
-      e->Delete();
-    }
-    delete file;
-  }
-  if (session != nullptr) {
-    session->Close();
-    delete session;
   }
   return accepted;
 }

@@ -2,6 +2,28 @@
 
 #include <cstring>
 
+namespace {
+
+// WinINet handles that the layer's sessions and files hold open now.
+volatile LONG g_openHandles = 0;
+
+HINTERNET Counted(HINTERNET h) {
+  if (h != NULL)
+    ::InterlockedIncrement(&g_openHandles);
+  return h;
+}
+
+void CloseCounted(HINTERNET h) {
+  if (h == NULL)
+    return;
+  ::InternetCloseHandle(h);
+  ::InterlockedDecrement(&g_openHandles);
+}
+
+}  // namespace
+
+LONG AfxGetOpenInternetHandleCount() { return ::InterlockedCompareExchange(&g_openHandles, 0, 0); }
+
 IMPLEMENT_DYNAMIC(CInternetFile, CStdioFile)
 IMPLEMENT_DYNAMIC(CHttpFile, CInternetFile)
 IMPLEMENT_DYNAMIC(CInternetSession, CObject)
@@ -127,8 +149,7 @@ void CInternetFile::WriteString(LPCTSTR lpsz) {
 void CInternetFile::Close() { Abort(); }
 
 void CInternetFile::Abort() {
-  if (m_hInternetFile != NULL)
-    ::InternetCloseHandle(m_hInternetFile);
+  CloseCounted(m_hInternetFile);
   m_hInternetFile = NULL;
   m_bufPos = m_bufLen = 0;
 }
@@ -201,7 +222,7 @@ CInternetSession::CInternetSession(LPCTSTR pstrAgent, DWORD_PTR dwContext, DWORD
     if (dot != NULL) *dot = 0;
     pstrAgent = agent;
   }
-  m_hSession = ::InternetOpenA(pstrAgent, dwAccessType, pstrProxyName, pstrProxyBypass, dwFlags);
+  m_hSession = Counted(::InternetOpenA(pstrAgent, dwAccessType, pstrProxyName, pstrProxyBypass, dwFlags));
   if (m_hSession == NULL)
     AfxThrowInternetException(dwContext);
 }
@@ -209,8 +230,7 @@ CInternetSession::CInternetSession(LPCTSTR pstrAgent, DWORD_PTR dwContext, DWORD
 CInternetSession::~CInternetSession() { Close(); }
 
 void CInternetSession::Close() {
-  if (m_hSession != NULL)
-    ::InternetCloseHandle(m_hSession);
+  CloseCounted(m_hSession);
   m_hSession = NULL;
 }
 
@@ -238,13 +258,19 @@ CStdioFile* CInternetSession::OpenURL(LPCTSTR pstrURL, DWORD_PTR dwContext, DWOR
   // The transfer type bits are for FTP only; WinINet reads everything else as bytes.
   bool http = _strnicmp(pstrURL, "http://", 7) == 0 || _strnicmp(pstrURL, "https://", 8) == 0;
   DWORD openFlags = http ? (dwFlags & ~(DWORD)(INTERNET_FLAG_TRANSFER_ASCII | INTERNET_FLAG_TRANSFER_BINARY)) : dwFlags;
-  HINTERNET h = ::InternetOpenUrlA(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0, openFlags,
-                                   dwContext);
+  HINTERNET h = Counted(::InternetOpenUrlA(m_hSession, pstrURL, pstrHeaders, pstrHeaders ? dwHeadersLength : 0,
+                                           openFlags, dwContext));
   if (h == NULL)
     AfxThrowInternetException(dwContext);
-  if (http)
-    return new CHttpFile(h, pstrURL, dwContext);
-  return new CInternetFile(h, pstrURL, dwContext);
+  try {
+    if (http)
+      return new CHttpFile(h, pstrURL, dwContext);
+    return new CInternetFile(h, pstrURL, dwContext);
+  } catch (...) {
+    // No file object took the handle (its allocation failed): it is closed here.
+    CloseCounted(h);
+    throw;
+  }
 }
 
 BOOL CInternetSession::SetOption(DWORD dwOption, LPVOID lpBuffer, DWORD dwBufferLength) {

@@ -92,3 +92,7 @@ protected:
   HINTERNET m_hSession;
   DWORD_PTR m_dwContext;
 };
+
+// The WinINet handles that sessions and files of the layer hold open at this
+// moment, process-wide: what a piece leaves open shows here.
+LONG AfxGetOpenInternetHandleCount();

@@ -20,7 +20,32 @@ void NoteDelete(void* p) {
 
 }  // namespace
 
+namespace {
+
+// One allocation made to fail: counts down the allocations of every thread but the
+// spared one.
+std::atomic<int> g_failCountdown(0);
+std::atomic<DWORD> g_failSpared(0);
+std::atomic<bool> g_failFired(false);
+
+}  // namespace
+
+void ArmAllocationFailure(int nth) {
+  g_failFired = false;
+  g_failSpared = ::GetCurrentThreadId();
+  g_failCountdown = nth;
+}
+
+bool AllocationFailureFired() { return g_failFired.load(); }
+
+void DisarmAllocationFailure() { g_failCountdown = 0; }
+
 void* operator new(size_t size) {
+  if (g_failCountdown.load(std::memory_order_relaxed) > 0 && ::GetCurrentThreadId() != g_failSpared.load() &&
+      g_failCountdown.fetch_sub(1) == 1) {
+    g_failFired = true;
+    throw std::bad_alloc();
+  }
   void* p = malloc(size != 0 ? size : 1);
   if (p == nullptr) throw std::bad_alloc();
   return p;

@@ -37,3 +37,9 @@ CString WindowText(HWND hWnd);
 void WatchDelete(const void* p);
 bool WasFreed(const void* p);
 void ClearDeleteWatch();
+
+// Makes the nth operator new from now on, of any thread but the caller's, throw
+// std::bad_alloc; AllocationFailureFired tells whether it has.
+void ArmAllocationFailure(int nth);
+bool AllocationFailureFired();
+void DisarmAllocationFailure();

@@ -12,6 +12,7 @@
 #include "AppWinTestSupport.h"
 #include "client/AppMessages.h"
 #include "client/NoticeDownload.h"
+#include "platform/afx/InternetSession.h"
 
 namespace {
 
@@ -84,6 +85,31 @@ TEST_F(NoticeDownloadTest, ANoticeIsReadWholeAndItsLocalFileDeleted) {
   EXPECT_EQ(0, theApp.GetPendingDownloadCount());
   // The same message again finds no record and touches nothing.
   EXPECT_FALSE(theApp.TakeDownloadedNotice(record, &text));
+}
+
+// Each allocation of a download's worker failing in turn: the record still comes
+// back (no notice), and the session and the file it had opened are closed.
+TEST_F(NoticeDownloadTest, AFailedAllocationAnywhereStillReleasesTheSessionAndTheFile) {
+  const LONG before = AfxGetOpenInternetHandleCount();
+  for (int nth = 1;; ++nth) {
+    SCOPED_TRACE(nth);
+    ASSERT_LT(nth, 500) << "the download never ran out of allocations to fail";
+    ArmAllocationFailure(nth);
+    WPARAM record = Download(7);
+    bool failed = AllocationFailureFired();
+    DisarmAllocationFailure();
+    ASSERT_NE(0u, record) << "posted back whatever happened";
+    CString text;
+    BOOL shown = theApp.TakeDownloadedNotice(record, &text);
+    EXPECT_EQ(before, AfxGetOpenInternetHandleCount());
+    if (!failed) {
+      // Past the worker's last allocation: a download like any other.
+      EXPECT_TRUE(shown);
+      EXPECT_GT(nth, 3);
+      break;
+    }
+    EXPECT_FALSE(shown);
+  }
 }
 
 TEST_F(NoticeDownloadTest, TheTagInCapitalsIsANotice) {

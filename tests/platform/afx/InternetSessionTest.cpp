@@ -82,16 +82,23 @@ TEST_F(InternetSessionTest, LinesAndPiecesMixed) {
 }
 
 TEST_F(InternetSessionTest, MissingPageIsAnAnswerNotAnException) {
-  CInternetSession session;
-  CStdioFile* file = session.OpenURL((base + "/no-such-file.txt").c_str(), 1, INTERNET_FLAG_TRANSFER_BINARY);
-  DWORD status = 0;
-  ASSERT_TRUE(static_cast<CHttpFile*>(file)->QueryInfoStatusCode(status));
-  EXPECT_EQ(404u, status);
-  delete file;
+  LONG before = AfxGetOpenInternetHandleCount();
+  {
+    CInternetSession session;
+    CStdioFile* file = session.OpenURL((base + "/no-such-file.txt").c_str(), 1, INTERNET_FLAG_TRANSFER_BINARY);
+    EXPECT_EQ(before + 2, AfxGetOpenInternetHandleCount()) << "the session's and the file's";
+    DWORD status = 0;
+    ASSERT_TRUE(static_cast<CHttpFile*>(file)->QueryInfoStatusCode(status));
+    EXPECT_EQ(404u, status);
+    delete file;
+    EXPECT_EQ(before + 1, AfxGetOpenInternetHandleCount());
+  }
+  EXPECT_EQ(before, AfxGetOpenInternetHandleCount());
 }
 
 TEST_F(InternetSessionTest, UnreachableOrBadAddressesThrow) {
   CInternetSession session;
+  const LONG withSession = AfxGetOpenInternetHandleCount();
   // Port 1 on the loopback has no listener; the second is no address at all.
   for (const char* url : {"http://127.0.0.1:1/x.txt", "no address"}) {
     bool caught = false;
@@ -105,6 +112,7 @@ TEST_F(InternetSessionTest, UnreachableOrBadAddressesThrow) {
       e->Delete();
     }
     EXPECT_TRUE(caught) << url;
+    EXPECT_EQ(withSession, AfxGetOpenInternetHandleCount()) << "no file's handle is left open: " << url;
   }
 }
 
