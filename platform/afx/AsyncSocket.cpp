@@ -103,10 +103,18 @@ LRESULT CALLBACK CAsyncSocket::NotifyWndProc(HWND hWnd, UINT nMsg, WPARAM wParam
 }
 
 void CAsyncSocket::Dispatch(HWND hWnd, UINT nMsg, SOCKET hSocket, long lEvent, int nErrorCode) {
-  CAsyncSocket* p = MapFind(hSocket);
   // Unknown handles, handles attached on another thread and events of an earlier
-  // attachment of the same handle value are not ours to report.
-  if (p == NULL || p->m_hNotifyWnd != hWnd || p->m_nNotifyMsg != nMsg)
+  // attachment of the same handle value are not ours to report. That is decided
+  // under the lock: once it is released, the thread that owns an object may delete
+  // it, so nothing is read of an object this thread does not own.
+  CAsyncSocket* p = NULL;
+  SocketMap& m = Map();
+  ::EnterCriticalSection(&m.lock);
+  auto it = m.sockets.find(hSocket);
+  if (it != m.sockets.end() && it->second->m_hNotifyWnd == hWnd && it->second->m_nNotifyMsg == nMsg)
+    p = it->second;
+  ::LeaveCriticalSection(&m.lock);
+  if (p == NULL)
     return;
   switch (lEvent) {
     case FD_READ: p->OnReceive(nErrorCode); break;

@@ -4,8 +4,14 @@
 
 #include <afxsock.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -242,6 +248,78 @@ TEST_F(AsyncSocketTest, CreateFailsCleanlyOnABusyPort) {
   EXPECT_FALSE(second.Create(port, SOCK_STREAM, CAsyncSocket::allEvents, "127.0.0.1"));
   EXPECT_EQ(WSAEADDRINUSE, CAsyncSocket::GetLastError());
   EXPECT_EQ(INVALID_SOCKET, second.m_hSocket);
+}
+
+// Another thread's sockets die while this thread takes events that name their
+// handles. Whether an event is this thread's is decided while the object is still
+// in the map: nothing of an object another thread may be deleting is read. To
+// make such a read show, a dying socket's memory is overwritten with the image of
+// a socket of this thread (whose handler counts calls on any object but itself)
+// and kept, as a reuse of the freed block would do.
+std::atomic<int> g_deadReached(0);
+const void* g_decoy = nullptr;
+
+class DecoySocket : public CAsyncSocket {
+public:
+  void OnReceive(int) override {
+    if (this != g_decoy) ++g_deadReached;
+  }
+};
+
+std::vector<unsigned char> g_decoyImage;
+std::vector<void*> g_deadBlocks;
+
+class DyingSocket : public CAsyncSocket {
+public:
+  static void* operator new(size_t size) { return malloc(size); }
+  static void operator delete(void* p, size_t size) {
+    memcpy(p, g_decoyImage.data(), std::min(size, g_decoyImage.size()));
+    g_deadBlocks.push_back(p);  // freed at the end of the test
+  }
+};
+static_assert(sizeof(DyingSocket) == sizeof(DecoySocket), "one image fits both");
+
+TEST_F(AsyncSocketTest, EventsNamingAnotherThreadsDyingSocketsNeverReachThem) {
+  DecoySocket decoy;
+  ASSERT_TRUE(decoy.Create());
+  g_decoy = &decoy;
+  g_decoyImage.assign(reinterpret_cast<unsigned char*>(&decoy),
+                      reinterpret_cast<unsigned char*>(&decoy) + sizeof decoy);
+  HWND wnd = CAsyncSocket::GetNotifyWindow();
+  UINT decoyMessage = decoy.GetSocketNotifyMessage();
+  std::atomic<SOCKET> current(INVALID_SOCKET);
+  std::atomic<bool> stop(false);
+  std::thread other([&] {
+    for (int i = 0; i < 400 && !stop; ++i) {
+      DyingSocket* s = new DyingSocket;
+      if (!s->Create(0, SOCK_STREAM, 0)) {
+        delete s;
+        continue;
+      }
+      current = s->m_hSocket;
+      for (volatile int spin = 0; spin < 2000; ++spin) {
+      }
+      delete s;
+    }
+    current = INVALID_SOCKET;
+  });
+  DWORD start = ::GetTickCount();
+  while (current.load() == INVALID_SOCKET && ::GetTickCount() - start < 5000) ::Sleep(1);
+  for (;;) {
+    SOCKET h = current.load();
+    if (h == INVALID_SOCKET) break;
+    for (int k = 0; k < 20; ++k) ::PostMessageA(wnd, decoyMessage, (WPARAM)h, WSAMAKESELECTREPLY(FD_READ, 0));
+    MSG msg;
+    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  }
+  stop = true;
+  other.join();
+  PumpFor(50);
+  EXPECT_EQ(0, g_deadReached.load());
+  decoy.Close();
+  g_decoy = nullptr;
+  for (void* p : g_deadBlocks) free(p);
+  g_deadBlocks.clear();
 }
 
 }  // namespace
