@@ -403,6 +403,7 @@ void CGameApp::BuildPortraitLists() {
 
 int CGameApp::TimedMessageBox(LPCTSTR text, int seconds, int style) {
   CTimedMsgDlg dlg(AfxGetMainWnd());
+  dlg.SetTitle(FieldText(Launch.WindowTitle, sizeof(Launch.WindowTitle)));
   dlg.SetText(text);
   dlg.SetSeconds(seconds);
   dlg.SetStyle(style);

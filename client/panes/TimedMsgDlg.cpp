@@ -1,9 +1,9 @@
 #include "client/panes/TimedMsgDlg.h"
 
 #include "client/DialogIds.h"
-#include "client/GameApp.h"
 #include "client/panes/TimedMsgStyle.h"
-#include "net/TextUtil.h"
+
+UINT CTimedMsgDlg::s_nTickMs = CTimedMsgDlg::kDefaultTickMs;
 
 BEGIN_MESSAGE_MAP(CTimedMsgDlg, CDialog)
   ON_WM_TIMER()
@@ -17,11 +17,7 @@ CTimedMsgDlg::~CTimedMsgDlg() {}
 
 BOOL CTimedMsgDlg::OnInitDialog() {
   CDialog::OnInitDialog();
-  CGameApp* pApp = CGameApp::Get();
-  if (pApp != nullptr) {
-    CString title = FieldText(pApp->Launch.WindowTitle, sizeof(pApp->Launch.WindowTitle));
-    if (!title.IsEmpty()) SetWindowText(title);
-  }
+  if (!m_strTitle.IsEmpty()) SetWindowText(m_strTitle);
   TimedMsgLook look = GetTimedMsgLook(m_nStyle);
   m_bCancelAllowed = look.CancelEnabled;
   if (!m_bCancelAllowed) DisableClose();
@@ -36,7 +32,7 @@ BOOL CTimedMsgDlg::OnInitDialog() {
     EndDialog(IDCANCEL);
     return TRUE;
   }
-  m_nTimer = SetTimer(kCountTimer, 1000);
+  m_nTimer = SetTimer(kCountTimer, s_nTickMs);
   CString count;
   count.Format("%d", m_nSeconds);
   SetDlgItemText(IDC_TIMED_SECONDS, count);

@@ -10,6 +10,8 @@ public:
   explicit CTimedMsgDlg(CWnd* pParent = NULL);
   ~CTimedMsgDlg() override;
 
+  // The window title; an empty one keeps the template's caption.
+  void SetTitle(LPCTSTR title) { m_strTitle = title; }
   void SetText(LPCTSTR text) { m_strText = text; }
   // 0 or less: the box ends at once with IDCANCEL.
   void SetSeconds(int seconds) { m_nSeconds = seconds; }
@@ -20,6 +22,11 @@ public:
   BOOL IsCancelAllowed() const { return m_bCancelAllowed; }
 
   static const UINT_PTR kCountTimer = 1;
+  // The period of the count's timer for the boxes opened from now on: a second.
+  // Tests that send the ticks themselves give a period that never runs out.
+  static void SetTickPeriod(UINT ms) { s_nTickMs = ms; }
+  static UINT GetTickPeriod() { return s_nTickMs; }
+  static const UINT kDefaultTickMs = 1000;
 
 protected:
   BOOL OnInitDialog() override;
@@ -35,6 +42,8 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  static UINT s_nTickMs;
+  CString m_strTitle;
   CString m_strText;
   int m_nSeconds;
   UINT_PTR m_nTimer;

@@ -4,6 +4,7 @@
 
 #include "AppWinTestSupport.h"
 #include "client/DialogIds.h"
+#include "client/panes/TimedMsgDlg.h"
 
 namespace {
 
@@ -24,10 +25,18 @@ void TryToCloseWithoutOk(HWND hDlg) {
   ::Sleep(300);
 }
 
+// The box's own timer never runs out here: the ticks the tests send are its
+// whole count, however slowly the machine runs them.
 class TimedBoxTest : public ::testing::Test {
 protected:
-  void SetUp() override { strcpy(theApp.Launch.WindowTitle, "timed box title"); }
-  void TearDown() override { theApp.Launch.WindowTitle[0] = 0; }
+  void SetUp() override {
+    strcpy(theApp.Launch.WindowTitle, "timed box title");
+    CTimedMsgDlg::SetTickPeriod(USER_TIMER_MAXIMUM);
+  }
+  void TearDown() override {
+    theApp.Launch.WindowTitle[0] = 0;
+    CTimedMsgDlg::SetTickPeriod(CTimedMsgDlg::kDefaultTickMs);
+  }
 };
 
 TEST_F(TimedBoxTest, CountsDownAndEndsAsCancelWhenTheTimeRunsOut) {
@@ -54,6 +63,7 @@ TEST_F(TimedBoxTest, CountsDownAndEndsAsCancelWhenTheTimeRunsOut) {
 }
 
 TEST_F(TimedBoxTest, OneSecondEndsByItselfWithCancel) {
+  CTimedMsgDlg::SetTickPeriod(CTimedMsgDlg::kDefaultTickMs);  // the real second
   // Only a safety net: OK after a long wait would show up as IDOK.
   CDialogDriver driver([](HWND hDlg) {
     for (int i = 0; i < 100 && ::IsWindow(hDlg); ++i) ::Sleep(50);
