@@ -38,12 +38,7 @@ LRESULT CALLBACK CbtFilterHook(int code, WPARAM wParam, LPARAM lParam) {
       try {
         pWnd->BindWindow(hWnd);  // runs PreSubclassWindow: nothing may unwind into the system
       } catch (...) {
-        try {
-          throw;
-        } catch (CException* e) {
-          if (e != nullptr) e->Delete();
-        } catch (...) {
-        }
+        AfxDiscardCaughtException();
       }
     }
   }

@@ -108,12 +108,7 @@ INT_PTR CDialog::DoModal() {
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
   } catch (...) {
-    try {
-      throw;
-    } catch (CException* e) {
-      if (e != nullptr) e->Delete();
-    } catch (...) {
-    }
+    AfxDiscardCaughtException();
     m_nModalResult = -1;
   }
   m_bInModalLoop = FALSE;

@@ -211,9 +211,8 @@ int AFXAPI AfxWinMain(HINSTANCE hInstance, HINSTANCE hPrevInstance, LPTSTR lpCmd
         nReturnCode = pApp->Run();
       }
     }
-  } catch (CException* e) {
-    if (e != nullptr) e->Delete();
   } catch (...) {
+    AfxDiscardCaughtException();
   }
   AfxDeleteTempObjects();
   return nReturnCode;
