@@ -100,7 +100,10 @@ TEST(Resources, EverySoundIsAShortWave) {
   }
 }
 
-TEST(Resources, PlayingReturnsAtOnceAndAMissingSoundPlaysNothing) {
+// Whether a sound is heard depends on the machine's audio (often none here), so
+// only the roads are run: an asynchronous play, a missing sound that plays nothing
+// and stops the one playing, and a play that waits for its end.
+TEST(Resources, SoundsPlayInBothModesAndAMissingOnePlaysNothing) {
   PlayResourceSound(IDW_CLICK);
   EXPECT_FALSE(PlaySoundResource(2005, SND_ASYNC));  // also stops the click
   PlaySoundResource(IDW_PASS_KNOCK, SND_SYNC);      // the game-over style of play
