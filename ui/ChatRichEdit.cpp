@@ -5,6 +5,7 @@
 
 #include "net/WinUtil.h"
 #include "ui/BitmapDataObject.h"
+#include "ui/HandleTrace.h"
 
 IMPLEMENT_DYNAMIC(CChatRichEdit, CRichEditCtrl)
 
@@ -74,6 +75,7 @@ void CChatRichEdit::SetDefaultFont() {
   m_font.DeleteObject();
   m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, kGb2312Charset, OUT_STROKE_PRECIS, CLIP_STROKE_PRECIS,
                     DRAFT_QUALITY, VARIABLE_PITCH, "宋体");
+  CUiHandleTrace::NoteGdi(m_font);
   if (m_hWnd != NULL) ::SendMessageA(m_hWnd, WM_SETFONT, (WPARAM)m_font.GetSafeHandle(), TRUE);
 }
 
@@ -135,8 +137,9 @@ void CChatRichEdit::InsertFace(int nFace) {
   int n = _snprintf(szPath, sizeof szPath, "%s%d.bmp", (LPCTSTR)m_strFaceFolder, nFace);
   if (n < 0 || n >= (int)sizeof szPath) return;
   if (!PathExists(szPath, FALSE)) return;
-  HBITMAP hBitmap = LoadFaceBitmap(szPath);
+  HBITMAP hBitmap = (HBITMAP)::LoadImageA(NULL, szPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
   if (hBitmap == NULL) return;
+  CUiHandleTrace::NoteGdi(hBitmap);
   SetSel(-1, -1);
   IRichEditOle* pOle = AcquireRichEditOle();
   if (pOle == nullptr) {
@@ -145,10 +148,6 @@ void CChatRichEdit::InsertFace(int nFace) {
   }
   InsertBitmapObject(pOle, hBitmap);  // a picture that cannot go in is left out
   pOle->Release();
-}
-
-HBITMAP CChatRichEdit::LoadFaceBitmap(LPCTSTR lpszPath) {
-  return (HBITMAP)::LoadImageA(NULL, lpszPath, IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE);
 }
 
 IRichEditOle* CChatRichEdit::AcquireRichEditOle() { return GetIRichEditOle(); }

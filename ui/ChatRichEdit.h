@@ -60,10 +60,8 @@ public:
   static constexpr long kTextLimit = 0x7FFFFFFE;
 
 protected:
-  // Seams of the picture insertion (tests replace them): the face file as a bitmap
-  // (NULL when it does not load), the control's OLE interface (with a reference for
-  // the caller), and the storage of a new object.
-  virtual HBITMAP LoadFaceBitmap(LPCTSTR lpszPath);
+  // Seams of the picture insertion (tests replace them): the control's OLE
+  // interface (with a reference for the caller), and the storage of a new object.
   virtual IRichEditOle* AcquireRichEditOle();
   virtual HRESULT CreateObjectStorage(ILockBytes** ppLockBytes, IStorage** ppStorage);
 

@@ -13,6 +13,7 @@
 #include "tests/support/WindowPump.h"
 #include "ui/BitmapDataObject.h"
 #include "ui/ChatRichEdit.h"
+#include "ui/HandleTrace.h"
 
 namespace {
 
@@ -70,21 +71,14 @@ private:
   std::vector<std::string> files_;
 };
 
-// A history that records the bitmaps its faces load, and whose picture steps can be
-// made to fail: the client site (through a wrapper of the control's own
-// IRichEditOle) or the storage.
+// A history whose picture steps can be made to fail: the client site (through a
+// wrapper of the control's own IRichEditOle) or the storage.
 class CRecordingChat : public CChatRichEdit {
 public:
   enum Failure { NONE, CLIENT_SITE, STORAGE };
   Failure failure = NONE;
-  std::vector<HBITMAP> loaded;
 
 protected:
-  HBITMAP LoadFaceBitmap(LPCTSTR lpszPath) override {
-    HBITMAP h = CChatRichEdit::LoadFaceBitmap(lpszPath);
-    if (h != NULL) loaded.push_back(h);
-    return h;
-  }
   IRichEditOle* AcquireRichEditOle() override;
   HRESULT CreateObjectStorage(ILockBytes** ppLockBytes, IStorage** ppStorage) override {
     if (failure == STORAGE) {
@@ -284,6 +278,7 @@ TEST_P(ChatRichEditOnBothClasses, LinkRunsAreRememberedByTheirText) {
 TEST_P(ChatRichEditOnBothClasses, FacePicturesAreObjectsBetweenTheTexts) {
   FaceFolder faces;
   faces.AddFace(12, RGB(255, 0, 0));
+  CUiHandleTrace::Start();
   CRecordingChat chat;
   ChatWindow w(GetParam(), chat);
   chat.SetFaceFolder(faces.path());
@@ -294,15 +289,33 @@ TEST_P(ChatRichEditOnBothClasses, FacePicturesAreObjectsBetweenTheTexts) {
   EXPECT_STREQ("b", between) << "the picture takes the place between the texts";
   chat.AppendMarkup("<><z=12>");
   EXPECT_EQ(2, w.Objects());
-  // The control keeps its own copy: the loaded bitmaps and the data objects are gone.
-  ASSERT_EQ(2u, chat.loaded.size());
-  for (HBITMAP h : chat.loaded) EXPECT_EQ(0u, ::GetObjectType(h));
+  // The control keeps its own copy: the loaded bitmaps and the data objects are gone;
+  // only the default font lives on, with the control.
+  EXPECT_EQ(3, CUiHandleTrace::CountNoted());
+  EXPECT_EQ(1, CUiHandleTrace::CountLive());
   EXPECT_EQ(0, CBitmapDataObject::GetLiveCount());
 
   chat.AppendMarkup("<z=13>missing");  // no such file
   chat.AppendMarkup("<z=1234>");       // face 123: none either
   EXPECT_EQ(2, w.Objects());
   EXPECT_NE(std::string::npos, w.Text().find("missing"));
+  chat.DestroyWindow();
+  chat.SetDefaultFont();  // a new font replaces the old one, which goes
+  EXPECT_EQ(4, CUiHandleTrace::CountNoted());
+  EXPECT_EQ(1, CUiHandleTrace::CountLive());
+  CUiHandleTrace::Stop();
+}
+
+TEST(ChatRichEdit, TheDefaultFontGoesWithTheControl) {
+  CUiHandleTrace::Start();
+  {
+    CChatRichEdit chat;
+    ChatWindow w(RICHEDIT_20, chat);
+    EXPECT_EQ(1, CUiHandleTrace::CountLive());
+  }
+  EXPECT_EQ(1, CUiHandleTrace::CountNoted());
+  EXPECT_EQ(0, CUiHandleTrace::CountLive());
+  CUiHandleTrace::Stop();
 }
 
 TEST_P(ChatRichEditOnBothClasses, AFailedInsertionLeavesTheRestAndNothingBehind) {
@@ -314,11 +327,13 @@ TEST_P(ChatRichEditOnBothClasses, AFailedInsertionLeavesTheRestAndNothingBehind)
     ChatWindow w(GetParam(), chat);
     chat.SetFaceFolder(faces.path());
     chat.failure = failure;
+    CUiHandleTrace::Start();
     chat.AppendMarkup("<z=5>rest<c=255>more");
+    CUiHandleTrace::Stop();
     EXPECT_EQ("restmore", w.Text());
     EXPECT_EQ(0, w.Objects());
-    ASSERT_EQ(1u, chat.loaded.size());
-    EXPECT_EQ(0u, ::GetObjectType(chat.loaded[0])) << "the bitmap is deleted";
+    EXPECT_EQ(1, CUiHandleTrace::CountNoted()) << "the face's bitmap was loaded";
+    EXPECT_EQ(0, CUiHandleTrace::CountLive()) << "the bitmap is deleted";
     EXPECT_EQ(0, CBitmapDataObject::GetLiveCount()) << "the data object is released";
   }
 }
@@ -327,9 +342,11 @@ TEST_P(ChatRichEditOnBothClasses, FacePathsBeyondThePathLimitAreSkipped) {
   CRecordingChat chat;
   ChatWindow w(GetParam(), chat);
   chat.SetFaceFolder((std::string("C:\\") + std::string(300, 'd') + "\\").c_str());
+  CUiHandleTrace::Start();
   chat.AppendMarkup("<z=1>after");
+  CUiHandleTrace::Stop();
   EXPECT_EQ("after", w.Text());
-  EXPECT_TRUE(chat.loaded.empty());
+  EXPECT_EQ(0, CUiHandleTrace::CountNoted()) << "nothing was loaded";
 }
 
 TEST_P(ChatRichEditOnBothClasses, ALongSessionKeepsShowingItsLines) {
