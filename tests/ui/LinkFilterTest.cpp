@@ -7,32 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "net/AesCipher.h"
 #include "tests/net/HexBytes.h"
+#include "tests/ui/AllowListFixture.h"
 #include "ui/LinkFilter.h"
 
 namespace {
 
-const BYTE kTestKey[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
-// domain.dat of two records, "allowed.example" and "Second.Example", enciphered with
-// kTestKey by an independent AES, and two bytes of a third record that never came.
-const char kDomainDat130[] =
-    "45c94846d10604a6fa3f26688f41c632c6a13b37878f5b826f4f8162a1c8d879"
-    "c6a13b37878f5b826f4f8162a1c8d879c6a13b37878f5b826f4f8162a1c8d879"
-    "6b0c1c261ac87fa4f91d92cd800dd4f9c6a13b37878f5b826f4f8162a1c8d879"
-    "c6a13b37878f5b826f4f8162a1c8d879c6a13b37878f5b826f4f8162a1c8d879"
-    "5aa5";
-
-// One record as the platform writes it.
-std::vector<uint8_t> Record(const std::string& plain, const BYTE* key = kTestKey) {
-  std::vector<uint8_t> rec(kAllowListRecordSize, 0);
-  memcpy(rec.data(), plain.data(), plain.size() < rec.size() ? plain.size() : rec.size());
-  CAesCipher cipher;
-  cipher.SetKey(key, 128);
-  for (int b = 0; b < kAllowListRecordSize; b += 16) cipher.EncryptBlock(&rec[b], &rec[b]);
-  return rec;
-}
+using htmltest::kDomainDat130;
+using htmltest::kTestKey;
+using htmltest::Record;
 
 std::vector<std::string> Entries(const CStringList& list) {
   std::vector<std::string> out;
