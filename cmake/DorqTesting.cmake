@@ -25,3 +25,28 @@ function(dorq_gtest name)
     set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
   endif()
 endfunction()
+
+# dorq_fuzz(NAME SOURCE fuzz.cpp SEEDS dir [SOURCES more.cpp...] [LIBS lib...])
+# A libFuzzer target of the native clang build (elsewhere nothing): its test runs
+# for a bounded time from the committed seeds in SEEDS; the inputs it finds go to a
+# corpus in the build folder. Sources that should count for the fuzzer's coverage
+# are compiled in (SOURCES); the rest comes from the libraries.
+set(DORQ_FUZZ_SECONDS 30 CACHE STRING "How long each fuzz target runs in the tests")
+function(dorq_fuzz name)
+  if(NOT DORQ_NATIVE OR NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    return()
+  endif()
+  cmake_parse_arguments(F "" "SOURCE;SEEDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${F_SOURCE} ${F_SOURCES})
+  dorq_warnings(${name})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE ${F_LIBS})
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/fuzz-${name})
+  file(MAKE_DIRECTORY ${work}/corpus)
+  add_test(NAME ${name}
+    COMMAND ${name} -max_total_time=${DORQ_FUZZ_SECONDS} -timeout=10 -rss_limit_mb=2048
+      -print_final_stats=1 -artifact_prefix=${work}/
+      ${work}/corpus ${F_SEEDS})
+  set_tests_properties(${name} PROPERTIES TIMEOUT 300 LABELS fuzz)
+endfunction()

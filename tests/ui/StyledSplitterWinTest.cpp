@@ -94,8 +94,12 @@ TEST_F(StyledSplitterWin, BordersAndBarsInEachStyle) {
     EXPECT_EQ(c.bottomRight, canvas.Pixel(401, 40)) << c.style << ": the last cell's right edge";
     EXPECT_EQ(c.bottomRight, canvas.Pixel(40, 301)) << c.style;
     EXPECT_EQ(c.bar, canvas.Pixel(153, 50)) << c.style;
-    if (c.style == 3) EXPECT_EQ(RGB(20 + 1, 2, 77), canvas.Pixel(152, 2)) << "the grip at the bar's corner";
-    if (c.style == 2) EXPECT_EQ(RGB(100 + 1, 2, 77), canvas.Pixel(151, 2)) << "tiled from the client origin";
+    if (c.style == 3) {
+      EXPECT_EQ(RGB(20 + 1, 2, 77), canvas.Pixel(152, 2)) << "the grip at the bar's corner";
+    }
+    if (c.style == 2) {
+      EXPECT_EQ(RGB(100 + 1, 2, 77), canvas.Pixel(151, 2)) << "tiled from the client origin";
+    }
   }
   // A square bar counts as vertical.
   splitter.SetSplitterStyle(2);
