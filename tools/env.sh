@@ -72,6 +72,18 @@ ensure_prefix() {
     "$wineserver_bin" -w || true
     touch "$WINEPREFIX/.unmanaged"
   fi
+  # The dialogs' Chinese faces (宋体 and the like) have no font of their own here and
+  # would fall back to WenQuanYi Zen Hei, whose small bitmap strikes draw broken strokes;
+  # WenQuanYi Micro Hei draws them whole at every size.
+  if [ ! -f "$WINEPREFIX/.fonts" ]; then
+    local face
+    for face in 宋体 新宋体 黑体 SimSun NSimSun SimHei; do
+      run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$(printf '%s' "$face" | iconv -f UTF-8 -t GBK)" \
+        /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || true
+    done
+    "$wineserver_bin" -w || true
+    touch "$WINEPREFIX/.fonts"
+  fi
 }
 # Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.
 start_display() {
