@@ -35,6 +35,18 @@ int CountPixels(CDC& dc, const CRect& r, COLORREF c) {
   return n;
 }
 
+// Pixels in the red text colour or a smoothed shade of it over white: text drawn with
+// anti-aliasing has few pixels of exactly its colour.
+int CountReddish(CDC& dc, const CRect& r) {
+  int n = 0;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      COLORREF p = dc.GetPixel(x, y);
+      if (GetRValue(p) > 200 && GetGValue(p) < 160 && GetBValue(p) < 160) ++n;
+    }
+  return n;
+}
+
 TEST(GdiTest, FillSolidRectAndDraw3dRectPaintTheirPixelsOnly) {
   Canvas c(40, 40);
   c.dc.SetBkColor(kBlue);
@@ -226,7 +238,7 @@ TEST(GdiTest, WideTextIsMeasuredAndDrawnLikeTheSameAnsiText) {
   c.dc.SetBkMode(TRANSPARENT);
   CRect box(0, 0, 200, 40);
   c.dc.DrawTextW(L"\x6C49\x5B57", -1, &box, DT_SINGLELINE);  // two CJK characters
-  EXPECT_GT(CountPixels(c.dc, CRect(0, 0, 200, 40), kRed), 10);
+  EXPECT_GT(CountReddish(c.dc, CRect(0, 0, 200, 40)), 10);
   c.dc.SelectObject(oldFont);
 }
 
