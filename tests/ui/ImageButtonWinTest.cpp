@@ -216,8 +216,14 @@ TEST_F(ImageButtonWin, CaptionInTheStateColourAndShiftedWhenPressed) {
   ASSERT_TRUE(CreateButton(button, BS_PUSHBUTTON, 1001, "MMMM", CRect(10, 10, 90, 40)));
   button.SetStateColor(IMAGEBUTTON_FG_OUT, RGB(250, 0, 0), FALSE);
   button.SetStateColor(IMAGEBUTTON_FG_IN, RGB(0, 0, 250), FALSE);
-  button.SetFont(CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  CFont* font = CFont::FromHandle((HFONT)::GetStockObject(DEFAULT_GUI_FONT));
+  // The dialog font without smoothing, so that every glyph pixel has exactly its colour.
+  LOGFONT lf;
+  ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+  lf.lfQuality = NONANTIALIASED_QUALITY;
+  CFont sharp;
+  ASSERT_TRUE(sharp.CreateFontIndirect(&lf));
+  button.SetFont(&sharp, FALSE);
+  CFont* font = &sharp;
   DibCanvas up(80, 30), down(80, 30), off(80, 30);
   for (DibCanvas* c : {&up, &down, &off}) c->dc.SelectObject(font);
   Paint(button, up, 0, CRect(0, 0, 80, 30));
