@@ -33,6 +33,7 @@ wineserver_bin=wineserver
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
+export FONTCONFIG_FILE="$top/tools/fonts.conf"
 
 run_wine() { "$wine_bin" "$@"; }
 
@@ -74,7 +75,7 @@ ensure_prefix() {
   fi
   # The dialogs' Chinese faces (宋体 and the like) have no font of their own here and
   # would fall back to WenQuanYi Zen Hei, whose small bitmap strikes draw broken strokes;
-  # WenQuanYi Micro Hei draws them whole at every size.
+  # WenQuanYi Micro Hei draws them whole at every size (unsmoothed: see fonts.conf).
   if [ ! -f "$WINEPREFIX/.fonts" ]; then
     local face
     for face in 宋体 新宋体 黑体 SimSun NSimSun SimHei; do
