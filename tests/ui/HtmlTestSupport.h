@@ -2,7 +2,7 @@
 // the tests, and the local web servers of the ctest fixtures with their logs.
 #pragma once
 
-#include <afxwin.h>
+#include <afxhtml.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +72,30 @@ public:
 private:
   std::string base_;
   int port_ = 0;
+};
+
+// An HTML view or control that notes each navigation's address and its outcome
+// after its own handling; Visit asks it what the browser's hook would ask.
+template <class Base>
+class CRecordingNavigation : public Base {
+public:
+  struct Seen {
+    std::string url;
+    BOOL cancelled;
+  };
+  std::vector<Seen> seen;
+  void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
+                         LPCTSTR lpszHeaders, BOOL* pbCancel) override {
+    Base::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
+    seen.push_back({lpszURL, *pbCancel});
+  }
+  // TRUE when the address would be cancelled.
+  BOOL Visit(const std::string& url) {
+    CByteArray post;
+    BOOL bCancel = FALSE;
+    OnBeforeNavigate2(url.c_str(), 0, "", post, "", &bCancel);
+    return bCancel;
+  }
 };
 
 }  // namespace htmltest

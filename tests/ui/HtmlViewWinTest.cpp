@@ -24,20 +24,7 @@ using htmltest::AllowListFile;
 using htmltest::WebServer;
 using htmltest::kTestKey;
 
-// A filtered control that notes each navigation's address and its outcome.
-class CRecordingHtml : public CHtmlCtrl {
-public:
-  struct Seen {
-    std::string url;
-    BOOL cancelled;
-  };
-  std::vector<Seen> seen;
-  void OnBeforeNavigate2(LPCTSTR lpszURL, DWORD nFlags, LPCTSTR lpszTargetFrameName, CByteArray& baPostedData,
-                         LPCTSTR lpszHeaders, BOOL* pbCancel) override {
-    CHtmlCtrl::OnBeforeNavigate2(lpszURL, nFlags, lpszTargetFrameName, baPostedData, lpszHeaders, pbCancel);
-    seen.push_back({lpszURL, *pbCancel});
-  }
-};
+typedef htmltest::CRecordingNavigation<CHtmlCtrl> CRecordingHtml;
 
 const UINT kPlaceholder = 3002;
 
