@@ -354,6 +354,12 @@ TEST(LinkCommand, SchemesAndCommandsAreTestedIgnoringCase) {
   EXPECT_EQ(0, m.IsChangeClothing());
 }
 
+TEST(LinkCommand, TheBrowserIsStartedForWebAddressesOnly) {
+  // Refused before anything is started (the accepted form is MakeBrowserArgument's).
+  for (const char* url : {"file:///c:/windows/notepad.exe", "vltold://a.example/", "http://a.example/\" -x"})
+    EXPECT_FALSE(OpenUrlInWebBrowser(url)) << url;
+}
+
 TEST(LinkHtmlCtrl, ClicksEveryLinkOfTheTextInDocumentOrder) {
   const wchar_t* texts[] = {L"兑换", L"other", L"兑换", L"兑换x"};
   FakeHtmlPage* page = FakeHtmlPageCreate(texts, 4);
