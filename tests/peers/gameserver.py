@@ -23,6 +23,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
 from peerlib.game import GameServerInstance          # noqa: E402
+from peerlib import inifile                          # noqa: E402
 from peerlib.hub import Hub                          # noqa: E402
 from peerlib.roster import Roster                    # noqa: E402
 from peerlib.table import Config                     # noqa: E402
@@ -31,21 +32,7 @@ DEFAULT_PORT = 31124
 
 
 def read_ini_key(path, section='KEYS', name='ServerKey'):
-    """A key of a Windows ini file as the profile functions read it: section
-    and key names in any case, blanks around the value ignored, the first
-    occurrence taken."""
-    with open(path, 'rb') as f:
-        text = f.read().decode('latin-1')
-    current = None
-    for line in text.splitlines():
-        line = line.strip()
-        if line.startswith('[') and ']' in line:
-            current = line[1:line.index(']')].strip().lower()
-        elif current == section.lower() and '=' in line:
-            k, v = line.split('=', 1)
-            if k.strip().lower() == name.lower():
-                return v.strip()
-    return None
+    return inifile.read_value(path, section, name)
 
 
 def parse_key(text, where):

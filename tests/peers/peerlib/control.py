@@ -8,7 +8,8 @@ tests running side by side never see each other's traffic. README.md lists
 the commands.
 """
 
-from . import records as R
+from . import inifile, records as R
+from .agents import wait_events
 from .game import GameServerInstance
 from .server import Script, ScriptError, _hex
 from .proxy import ProxyScript
@@ -20,11 +21,21 @@ class ControlSession:
         self.server_name = 'main'
         self.proxy_name = 'proxy'
         self.owned = []
+        self.lobby_name = None
+        self.lobbies = []
+        self.used = False
+
+    def fresh(self):
+        """True before the session's first command."""
+        return not self.used
 
     def close(self):
         for inst in self.owned:
             self.hub.release(inst)
         self.owned = []
+        for inst in self.lobbies:
+            self.hub.release_lobby(inst)
+        self.lobbies = []
 
     def server(self, req):
         name = req.get('server', self.server_name)
@@ -39,6 +50,7 @@ class ControlSession:
         return self.hub.proxies[name]
 
     async def handle(self, req):
+        self.used = True
         cmd = req.get('cmd')
         fn = getattr(self, 'cmd_' + str(cmd), None)
         if fn is None:
@@ -335,6 +347,152 @@ class ControlSession:
     async def cmd_proxy_clear(self, req):
         self.proxy(req).clear()
         return {}
+
+
+    # --- the test lobby ---------------------------------------------------
+
+    def lobby(self, req):
+        name = req.get('lobby', self.lobby_name)
+        if name not in self.hub.lobbies:
+            raise ScriptError('no lobby %r' % (name,))
+        return self.hub.lobbies[name]
+
+    async def cmd_new_lobby(self, req):
+        """A test lobby: key (hex) or ini (the client's dorq.ini, [KEYS]
+        LobbyKey; a Z:\\ path is read as the Linux path it stands for),
+        server (a game server: its roster and port) or roster, client (the
+        program to start), address, port, config, keep (outlives this
+        control connection)."""
+        if 'key' in req:
+            key = _hex(req['key'], 'key')
+        elif 'ini' in req:
+            try:
+                key = inifile.read_key(req['ini'], 'KEYS', 'LobbyKey')
+            except ValueError as e:
+                raise ScriptError(str(e))
+        else:
+            raise ScriptError('new_lobby needs the lobby key: key or ini')
+        server = None
+        if 'server' in req:
+            server = self.server({'server': req['server']})
+            if not isinstance(server, GameServerInstance):
+                raise ScriptError('server %r is no game server' % server.name)
+        inst = self.hub.new_lobby(key, server=server, roster=req.get('roster'),
+                                  client=req.get('client', ''),
+                                  address=req.get('address', '127.0.0.1'),
+                                  port=req.get('port'), config=req.get('config'))
+        if not req.get('keep'):
+            self.lobbies.append(inst)
+        self.lobby_name = inst.name
+        return {'lobby': inst.name, 'control_port': self.hub.control_port}
+
+    async def cmd_lobby_info(self, req):
+        return self.lobby(req).to_json()
+
+    async def cmd_lobby_config(self, req):
+        from .lobby import merge_config
+        inst = self.lobby(req)
+        fields = {k: v for k, v in req.items() if k not in ('cmd', 'lobby', 'timed')}
+        inst.config = merge_config(inst.config, fields)
+        if 'gamewnd_delay_ms' in fields and inst.agent is not None and inst.agent.open:
+            await inst.agent.call('config', gamewnd_delay_ms=inst.config['gamewnd_delay_ms'])
+        return {'config': inst.config}
+
+    async def cmd_lobby_wait(self, req):
+        return await self.lobby(req).wait(req)
+
+    async def cmd_lobby_events(self, req):
+        inst = self.lobby(req)
+        if inst.agent is None:
+            return {'events': []}
+        return {'events': inst.agent.matching(req.get('event'), req.get('where'),
+                                              req.get('since', 0))}
+
+    async def cmd_lobby_launch(self, req):
+        return await self.lobby(req).launch(req)
+
+    async def cmd_lobby_send(self, req):
+        """A record to a window: type with its fields (or hex), to (a window
+        value, default the newest frame), mode, cut, key, timeout_ms."""
+        from .lobby import check_answer, shape_payload
+        inst = self.lobby(req)
+        dtype, plain = inst.payload_for(req)
+        opts = {k: req[k] for k in ('mode', 'cut', 'key', 'patch', 'extra', 'length',
+                                    'watchers', 'players') if k in req}
+        check_answer(opts, 'lobby_send')
+        plain = shape_payload(plain, opts)
+        ev = await inst.send(dtype, req.get('to'), plain, opts, 'command',
+                             req.get('timeout_ms', 5000))
+        return {'sent': ev}
+
+    async def cmd_lobby_press(self, req):
+        return await self.lobby(req).press(req)
+
+    async def cmd_lobby_boxes(self, req):
+        return await self.lobby(req).require().call('boxes')
+
+    async def cmd_lobby_destroy(self, req):
+        return await self.lobby(req).require().call('destroy')
+
+    async def cmd_lobby_post(self, req):
+        """A window message from the lobby's program: to, msg, wparam, lparam,
+        send (SendMessageTimeout instead of PostMessage)."""
+        inst = self.lobby(req)
+        fields = {k: req[k] for k in ('msg', 'wparam', 'lparam', 'send', 'timeout_ms') if k in req}
+        return await inst.require().call('post', to=inst.target(req.get('to')), **fields)
+
+    async def cmd_lobby_cmdline(self, req):
+        return await self.lobby(req).require().call('cmdline', pid=req.get('pid', 0))
+
+    async def cmd_lobby_windows(self, req):
+        return await self.lobby(req).require().call('windows', **{
+            k: req[k] for k in ('class', 'pid') if k in req})
+
+    async def cmd_lobby_quit(self, req):
+        inst = self.lobby(req)
+        if inst.agent is not None and inst.agent.open:
+            await inst.agent.call('quit')
+            await inst.agent.wait_for(lambda: not inst.agent.open, req.get('timeout_ms', 10000))
+        return {'gone': inst.agent is None or not inst.agent.open}
+
+    # --- helper programs (the fake client, and the lobby's program) ------------
+
+    def agent(self, req):
+        a = self.hub.find_agent(req.get('agent'), req.get('pid'))
+        if a is None:
+            raise ScriptError('no agent %r' % (req.get('agent', req.get('pid')),))
+        return a
+
+    async def cmd_agents(self, req):
+        return {'agents': [a.to_json() for a in self.hub.agents.values()]}
+
+    async def cmd_agent_wait(self, req):
+        """Waits for a helper program (agent or pid) to say hello, then for an
+        event of it as lobby_wait does (no event: the hello is enough)."""
+        news = self.hub.agent_news
+        timeout = req.get('timeout_ms', 10000)
+        ok = await news.wait_for(
+            lambda: self.hub.find_agent(req.get('agent'), req.get('pid')) is not None, timeout)
+        if not ok:
+            return {'done': False, 'entries': []}
+        a = self.agent(req)
+        if 'event' not in req:
+            return {'done': True, 'agent': a.to_json(), 'entries': [a.events[0]]}
+        done, entries = await wait_events(a, req['event'], req.get('where'), req.get('count', 1),
+                                          req.get('since', 0), timeout)
+        return {'done': done, 'agent': a.to_json(), 'entries': entries}
+
+    async def cmd_agent_events(self, req):
+        a = self.agent(req)
+        return {'agent': a.to_json(),
+                'events': a.matching(req.get('event'), req.get('where'), req.get('since', 0))}
+
+    async def cmd_agent_cmd(self, req):
+        """A command to a helper program: do, its fields, timeout_ms."""
+        a = self.agent(req)
+        fields = {k: v for k, v in req.items()
+                  if k not in ('cmd', 'agent', 'pid', 'do', 'timeout_ms', 'timed')}
+        return await a.call(str(req.get('do')), req.get('timeout_ms', 15000), **fields)
 
 
 # The notifications a test may ask a game server to push, from their fields.

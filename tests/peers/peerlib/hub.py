@@ -12,7 +12,10 @@ import asyncio
 import json
 import time
 
+from .agents import Agent
 from .game import GameServerInstance
+from .instance import PeerInstance
+from .lobby import LobbyInstance
 from .proxy import ProxyInstance
 from .server import ScriptError, ServerInstance
 
@@ -53,6 +56,9 @@ class Hub:
         self.servers = {}
         self.proxies = {}
         self.pool = []
+        self.lobbies = {}
+        self.agents = {}          # every helper program that said hello, by name
+        self.agent_news = PeerInstance('agents')   # wakes those waiting for a hello
         self.counter = 0
         self.control = None
         self.control_port = 0
@@ -117,6 +123,44 @@ class Hub:
         self.proxies[inst.name] = inst
         return inst
 
+    def new_lobby(self, key, **fields):
+        self.counter += 1
+        inst = LobbyInstance(self, 'l%d' % self.counter, key, **fields)
+        self.lobbies[inst.name] = inst
+        return inst
+
+    def find_agent(self, name=None, pid=None):
+        """The agent of that name, or the newest one of that process id."""
+        if name is not None:
+            return self.agents.get(name)
+        found = [a for a in self.agents.values() if a.pid == pid]
+        return found[-1] if found else None
+
+    async def _agent(self, hello, reader, writer):
+        """A helper program's connection: its hello binds it (a lobby program
+        to the lobby instance it names), then it is the agent's until it goes."""
+        self.counter += 1
+        agent = Agent('a%d' % self.counter, hello, writer, self.log)
+        try:
+            if agent.kind == 'lobby':
+                lobby = self.lobbies.get(hello.get('name'))
+                if lobby is None:
+                    raise ScriptError('no lobby %r is waiting for its program' % (hello.get('name'),))
+                lobby.attach(agent)
+        except ScriptError as e:
+            writer.write((json.dumps({'ok': False, 'error': str(e)}) + '\n').encode())
+            await writer.drain()
+            writer.close()
+            return
+        self.agents[agent.name] = agent
+        self.agent_news.changed()
+        writer.write((json.dumps({'ok': True, 'agent': agent.name}) + '\n').encode())
+        await writer.drain()
+        try:
+            await agent.run(reader)
+        finally:
+            self.agent_news.changed()
+
     def release(self, inst):
         """Ends a private instance: its connections close and its port goes
         back to the pool (or stops listening)."""
@@ -127,6 +171,10 @@ class Hub:
             slot.server.close()
         self.servers.pop(inst.name, None)
         self.proxies.pop(inst.name, None)
+
+    def release_lobby(self, inst):
+        inst.shutdown()
+        self.lobbies.pop(inst.name, None)
 
     async def _control(self, reader, writer):
         from .control import ControlSession
@@ -144,6 +192,9 @@ class Hub:
                     request = json.loads(line)
                     if not isinstance(request, dict):
                         raise ScriptError('a command is a JSON object')
+                    if request.get('cmd') == 'agent_hello' and session.fresh():
+                        await self._agent(request, reader, writer)
+                        return
                     answer = await session.handle(request)
                 except (ScriptError, ValueError, KeyError, TypeError) as e:
                     answer = {'ok': False, 'error': '%s' % (e,)}
@@ -169,3 +220,7 @@ class Hub:
     def shutdown(self):
         for inst in list(self.servers.values()) + list(self.proxies.values()):
             inst.shutdown()
+        for inst in list(self.lobbies.values()):
+            inst.shutdown()
+        for agent in list(self.agents.values()):
+            agent.shutdown()
