@@ -191,7 +191,7 @@ bool CFakeClient::Start(HINSTANCE instance)
                             .Int("lobby_window", WindowValue(m_lobby))
                             .Bool("key", m_hasKey)
                             .Done();
-    m_board.Add("命令行: " + AnsiToUtf8(m_line.c_str()), m_frame);
+    m_board.Add(std::string(u8"命令行: ") + AnsiToUtf8(m_line.c_str()), m_frame);
     CPeerInfo info;
     if (!info.Load() || !m_link.Open("127.0.0.1", info.GetInt("control_port"), hello, m_frame, WM_AGENT_LINE))
         return false;
@@ -273,7 +273,7 @@ LRESULT CFakeClient::Message(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
         if (wParam == kLobbyTimer && !IsWindow(m_lobby))
         {
             KillTimer(window, kLobbyTimer);
-            Event(CJsonOut().Str("event", "lobby_gone"), "大厅窗口不在了");
+            Event(CJsonOut().Str("event", "lobby_gone"), u8"大厅窗口不在了");
             PostQuitMessage(0);
         }
         return 0;
@@ -281,7 +281,7 @@ LRESULT CFakeClient::Message(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
     {
         std::unique_ptr<PendingBox> box((PendingBox*)lParam);
         int result = MessageBoxW(m_frame, box->text.c_str(), box->title.c_str(), box->type);
-        Event(CJsonOut().Str("event", "box_closed").Int("result", result), "对话框关闭: " + std::to_string(result));
+        Event(CJsonOut().Str("event", "box_closed").Int("result", result), std::string(u8"对话框关闭: ") + std::to_string(result));
         return 0;
     }
     case WM_PAINT:
@@ -325,7 +325,7 @@ void CFakeClient::Command(const std::string& line)
         DWORD error = ok ? 0 : GetLastError();
         Reply(id, CJsonOut().Int("result", ok).Int("answer", (long long)answer).Int("error", error)
                       .Int("ms", GetTickCount() - began));
-        m_board.Add(ok ? "报到 (WM_APP+4357) 已应答" : "报到 (WM_APP+4357) 超时", m_frame);
+        m_board.Add(ok ? u8"报到 (WM_APP+4357) 已应答" : u8"报到 (WM_APP+4357) 超时", m_frame);
     }
     else if (what == "exit")
         DoExit(id, cmd);
@@ -392,7 +392,7 @@ void CFakeClient::DoExit(long long id, const CPeerJson& cmd)
     BOOL ok = SendMessageTimeoutA(Target(cmd["to"]), WM_COPYDATA, (WPARAM)HwndFromWire((uint32_t)r.window),
                                   (LPARAM)&cds, SMTO_NORMAL, 5000, &answer);
     Reply(id, CJsonOut().Int("result", ok).Int("answer", (long long)answer).Int("error", ok ? 0 : GetLastError()));
-    m_board.Add("退出通知已发送", m_frame);
+    m_board.Add(u8"退出通知已发送", m_frame);
 }
 
 void CFakeClient::DoRelaunch(long long id, const CPeerJson& cmd)

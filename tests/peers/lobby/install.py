@@ -36,7 +36,7 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.dirname(HERE))
 
-from peerlib import codec, inifile         # noqa: E402
+from peerlib import inifile, roster        # noqa: E402
 
 GAME_SUBDIR = 'games\\dorq'
 MANIFEST = 'dorq-install.json'
@@ -82,7 +82,7 @@ def allow_list(key, hosts):
         raw = host.strip().lower().encode('ascii')
         if not raw or len(raw) > RECORD:
             raise InstallError('an allowed host has 1 to %d characters: %r' % (RECORD, host))
-        out += codec.aes_ecb_encrypt(key, raw + bytes(RECORD - len(raw)))
+        out += roster.encipher(key, raw + bytes(RECORD - len(raw)))   # four whole blocks
     return out
 
 
@@ -118,6 +118,10 @@ def install(args):
     linux = lambda p: linux_of(prefix, p)      # noqa: E731
 
     put_file(args.lobby_exe, linux(lobby_exe))
+    try:
+        os.remove(linux(lobby_dir + 'Roomdeck.log'))    # a new installation, a new log
+    except FileNotFoundError:
+        pass
     put_file(args.cardres, linux(lobby_dir + 'qdcardres.dll'))
     for kind in ('portrait', 'face'):
         src = os.path.join(args.share, kind)
