@@ -10,6 +10,7 @@
 #include "client/GameKeys.h"
 #include "client/GameSettings.h"
 #include "client/ProxySettings.h"
+#include "net/LobbyPaths.h"
 
 namespace {
 
@@ -89,10 +90,17 @@ TEST(ProxySettings, DefaultsAndBounds) {
 TEST(ProxySettings, WithoutALobbyTheConnectionIsDirect) {
   ProxySettings p;
   memset(&p, 0x55, sizeof p);
-  char exe[MAX_PATH] = "";
-  GetPrivateProfileStringA("SYSTEM", "ExePath", "", exe, MAX_PATH, "mefa.ini");
-  if (exe[0]) GTEST_SKIP() << "a lobby is installed here";
-  EXPECT_FALSE(LoadLobbyProxySettings(&p));
+  // The lobby installation of the lobby tests may be laid out in this prefix (before
+  // or while this runs): mefa.ini of the system folder is read before and after.
+  auto installed = [] {
+    char exe[MAX_PATH] = "";
+    GetPrivateProfileStringA("SYSTEM", "ExePath", "", exe, MAX_PATH, GetMefaIniPath());
+    return exe[0] != 0;
+  };
+  if (installed()) GTEST_SKIP() << "a lobby is installed here";
+  BOOL loaded = LoadLobbyProxySettings(&p);
+  if (installed()) GTEST_SKIP() << "a lobby was installed meanwhile";
+  EXPECT_FALSE(loaded);
   EXPECT_EQ(0, p.Need);
   EXPECT_EQ(1080, p.Port);
 }
