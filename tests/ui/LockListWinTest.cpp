@@ -144,10 +144,10 @@ protected:
     InitListClasses();
     ASSERT_TRUE(dialog.Create(IDD_TEST_LIST, NULL));
     ASSERT_TRUE(list.SubclassDlgItem(IDC_TEST_LIST, &dialog));
-    COLUMNSPEC columns[2] = {{"Name", "120"}, {"A caption too long for its column", "60"}};
-    list.InsertColumns(2, columns);
+    COLUMNSPEC columns[3] = {{"Name", "120"}, {"A caption too long for its column", "60"}, {"", "60"}};
+    list.InsertColumns(3, columns);
     header = &list.GetArrowHeader();
-    for (int i = 0; i < 2; ++i) {
+    for (int i = 0; i < 3; ++i) {
       HDITEMA item;
       memset(&item, 0, sizeof(item));
       item.mask = HDI_FORMAT;
@@ -215,32 +215,46 @@ TEST_F(HeaderDraw, FaceMarginsAndThePressedShift) {
 TEST_F(HeaderDraw, TheSortColumnsTriangleAndItsEllipsis) {
   const COLORREF hi = Rgb(::GetSysColor(COLOR_BTNHIGHLIGHT));
   const COLORREF shadow = Rgb(::GetSysColor(COLOR_BTNSHADOW));
+  const COLORREF face = Rgb(::GetSysColor(COLOR_BTNFACE));
   int s = 0;
-  DibCanvas plain(60, 20);
-  Paint(plain, 1, 60, 20, 0, &s);
-  const int w = 60, b = 20, top = 2 * s - 1;
-  EXPECT_NE(hi, plain.Pixel(w - 4 * s, top)) << "no triangle off the sort column";
-  EXPECT_LE(RightmostInk(plain), w - 2 * s) << "the ellipsis keeps the margin";
-
+  const int w = 60, b = 20;
+  // A caption too long for its column is cut with an ellipsis inside the margins,
+  // and on the sort column 8 blanks before the right edge.
+  DibCanvas plain(w, b);
+  Paint(plain, 1, w, b, 0, &s);
+  const int top = 2 * s - 1;
+  EXPECT_LE(RightmostInk(plain), w - 2 * s);
   header->SetSortColumn(1, TRUE);
-  DibCanvas up(60, 20);
-  Paint(up, 1, w, b, 0, &s);
-  EXPECT_EQ(hi, up.Pixel(w - 4 * s, top)) << "the apex";
+  DibCanvas cut(w, b);
+  Paint(cut, 1, w, b, 0, &s);
+  EXPECT_LT(RightmostInk(cut), w - 8 * s);
+
+  // The triangle, on a column without a caption so that only it is drawn.
+  header->SetSortColumn(2, TRUE);
+  DibCanvas none(w, b);
+  Paint(none, 1, w, b, 0, &s);
+  EXPECT_EQ(face, none.Pixel(w - 4 * s, top)) << "no triangle off the sort column";
+  DibCanvas up(w, b);
+  Paint(up, 2, w, b, 0, &s);
+  // The right edge runs from the apex down in the highlight colour (the apex pixel
+  // itself may be the left edge's last, depending on the blank's width).
+  const int midY = (top + b - 2 * s) / 2;
+  EXPECT_GT(up.Count(CRect(w - 4 * s, midY, w - 3 * s + 1, midY + 1), hi), 0) << "the right edge";
+  EXPECT_NE(face, up.Pixel(w - 4 * s, top)) << "the apex";
   EXPECT_EQ(hi, up.Pixel(w - 4 * s, b - 2 * s)) << "the base";
   EXPECT_EQ(shadow, up.Pixel(w - 5 * s - 1, b - 2 * s - 1)) << "the left edge";
-  EXPECT_LT(RightmostInk(up), w - 8 * s) << "the text ends 8 blanks before the edge";
-
-  header->SetSortColumn(1, FALSE);
-  DibCanvas downward(60, 20);
-  Paint(downward, 1, w, b, 0, &s);
+  header->SetSortColumn(2, FALSE);
+  DibCanvas downward(w, b);
+  Paint(downward, 2, w, b, 0, &s);
   EXPECT_EQ(hi, downward.Pixel(w - 3 * s, top)) << "the right edge from the top";
   EXPECT_EQ(shadow, downward.Pixel(w - 4 * s, top)) << "the base at the top";
   EXPECT_EQ(shadow, downward.Pixel(w - 4 * s - 1, b - 2 * s)) << "the apex";
+  EXPECT_EQ(face, downward.Pixel(w - 4 * s, b - 2 * s + 1)) << "nothing below the apex";
 
   CUiHandleTrace::Start();
   for (int i = 0; i < 4; ++i) {
-    DibCanvas again(60, 20);
-    Paint(again, 1, w, b, i % 2 ? ODS_SELECTED : 0, &s);
+    DibCanvas again(w, b);
+    Paint(again, 2, w, b, i % 2 ? ODS_SELECTED : 0, &s);
   }
   CUiHandleTrace::Stop();
   EXPECT_EQ(12, CUiHandleTrace::CountNoted()) << "a region and two pens each time";

@@ -340,9 +340,9 @@ TEST(OwnerDrawMenu, TwoItemsOfOneCommandBothChangeAndAcceleratorsAlign) {
   DibCanvas canvas(200, 19);
   DRAWITEMSTRUCT dis = DrawStruct(one->m_hMenu, 1, canvas.dc.m_hDC, CRect(0, 0, 200, 19), 0);
   one->DrawClassic(&dis, *one->GetRecord(1));
-  const COLORREF text2 = Rgb(::GetSysColor(COLOR_MENUTEXT));
-  EXPECT_EQ(0, canvas.Count(CRect(200 - 16, 0, 200, 19), text2));
-  EXPECT_GT(canvas.Count(CRect(200 - 40, 0, 200 - 16, 19), text2), 5);
+  const COLORREF back = Rgb(COwnerDrawMenu::FaceColor());
+  EXPECT_EQ(0, CountNot(canvas, CRect(200 - 16, 0, 200, 19), back));
+  EXPECT_GT(CountNot(canvas, CRect(200 - 40, 0, 200 - 16, 19), back), 5);
 }
 
 TEST(OwnerDrawMenu, CheckGlyphRadioDotAndTheLooksSelections) {
@@ -378,13 +378,17 @@ TEST(OwnerDrawMenu, CheckGlyphRadioDotAndTheLooksSelections) {
   popup->DrawFlat(&dis, *popup->GetRecord(4));
   EXPECT_TRUE(dis.itemState & ODS_SELECTED);
   EXPECT_EQ(Rgb(::GetSysColor(COLOR_MENU)), grey.Pixel(150, 9));
-  EXPECT_GT(grey.Count(CRect(25, 1, 160, 18), RGB(0x80, 0x80, 0x80)), 5) << "the disabled text colour";
+  // The text in the disabled grey: ink, none of it in the menu's text colour.
+  EXPECT_GT(CountNot(grey, CRect(25, 1, 160, 18), Rgb(::GetSysColor(COLOR_MENU))), 5);
+  EXPECT_EQ(0, grey.Count(CRect(25, 1, 160, 18), Rgb(::GetSysColor(COLOR_MENUTEXT))));
   // Classic: selected and disabled keeps the highlight bar, the text in the face colour.
   DibCanvas classic(160, 19);
   dis = DrawStruct(popup->m_hMenu, 4, classic.dc.m_hDC, CRect(0, 0, 160, 19), ODS_SELECTED | ODS_GRAYED);
   popup->DrawClassic(&dis, *popup->GetRecord(4));
   EXPECT_EQ(Rgb(hl), classic.Pixel(150, 9));
-  EXPECT_GT(classic.Count(CRect(25, 1, 160, 18), Rgb(COwnerDrawMenu::FaceColor())), 5);
+  EXPECT_GT(CountNot(classic, CRect(25, 1, 160, 18), Rgb(hl)), 5) << "text on the bar";
+  EXPECT_EQ(0, classic.Count(CRect(25, 1, 160, 18), Rgb(::GetSysColor(COLOR_HIGHLIGHTTEXT))))
+      << "in the face colour, not the highlighted text's";
   // Classic: a checked item without an image has its check box left of the bar,
   // which then starts at L + W + 5.
   DibCanvas checked(160, 19);
