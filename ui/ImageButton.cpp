@@ -578,9 +578,7 @@ void CImageButton::OnMouseMove(UINT nFlags, CPoint point) {
   Default();
   if (!m_bFlat) return;
   if ((nFlags & MK_LBUTTON) != 0 && !m_bHovered) return;
-  CPoint screen = point;
-  ClientToScreen(&screen);
-  if (::WindowFromPoint(screen) != m_hWnd) {
+  if (!IsWindowUnderPointer(point)) {
     EndHover();
     return;
   }
@@ -590,6 +588,12 @@ void CImageButton::OnMouseMove(UINT nFlags, CPoint point) {
   PlayButtonSound(m_sounds[0], SND_NOSTOP);
   TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
   ::TrackMouseEvent(&track);
+}
+
+BOOL CImageButton::IsWindowUnderPointer(CPoint point) const {
+  CPoint screen = point;
+  ClientToScreen(&screen);
+  return ::WindowFromPoint(screen) == m_hWnd;
 }
 
 void CImageButton::OnMouseLeave() {

@@ -81,6 +81,9 @@ protected:
                            BOOL disabled);
   virtual void PaintCaption(CDC* pDC, const CString& text, const CRect& item, const CRect& caption, BOOL pressed,
                             BOOL disabled);
+  // Whether the window under a point of the client area (where the pointer is) is
+  // this button; a seam for tests, since other programs' windows share the screen.
+  virtual BOOL IsWindowUnderPointer(CPoint point) const;
 
   afx_msg void OnMouseMove(UINT nFlags, CPoint point);
   afx_msg void OnMouseLeave();

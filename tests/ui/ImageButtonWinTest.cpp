@@ -23,10 +23,15 @@ const COLORREF kInBack = RGB(10, 120, 30);
 const COLORREF kOutBack = RGB(200, 200, 60);
 const COLORREF kFocusBack = RGB(90, 40, 160);
 
-// A button whose look's state can be read by the tests.
+// A button that takes the pointer to be over it wherever its client area is: the
+// screen is shared with other programs' windows, which may lie above it.
 class ProbeButton : public CImageButton {
-public:
-  using CImageButton::m_bHovered;
+protected:
+  BOOL IsWindowUnderPointer(CPoint point) const override {
+    CRect client;
+    GetClientRect(&client);
+    return client.PtInRect(point);
+  }
 };
 
 void Paint(CImageButton& button, DibCanvas& canvas, UINT state, const CRect& rect) {
@@ -321,7 +326,7 @@ TEST_F(ImageButtonWin, HoverFollowsThePointerInTheFlatLookOnly) {
   EXPECT_TRUE(button.IsHovered());
   button.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(5, 5));
   EXPECT_TRUE(button.IsHovered());
-  // Off the button (over the host): the hover ends.
+  // Off the button: the hover ends.
   button.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(100, 100));
   EXPECT_FALSE(button.IsHovered());
   for (UINT message : {(UINT)WM_MOUSELEAVE, (UINT)WM_CANCELMODE, (UINT)WM_KILLFOCUS}) {
@@ -331,7 +336,7 @@ TEST_F(ImageButtonWin, HoverFollowsThePointerInTheFlatLookOnly) {
     EXPECT_FALSE(button.IsHovered()) << message;
   }
 
-  CImageButton classic;
+  ProbeButton classic;
   ASSERT_TRUE(CreateButton(classic, BS_PUSHBUTTON, 1002, "", CRect(50, 10, 80, 30)));
   classic.SetFlatLook(FALSE, FALSE);
   classic.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
