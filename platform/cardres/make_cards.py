@@ -142,7 +142,11 @@ def finish_card(img, w, h):
     """Scales a supersampled card to w x h, blackens the corners and draws its edge."""
     img = img.convert("RGB").resize((w, h), Image.LANCZOS)
     shape = card_mask(w, h)
-    inner = shape.filter(ImageFilter.MinFilter(3))
+    # Eroded with a transparent border round it, so that the edge runs along the
+    # straight sides too and overlapping cards stand apart.
+    padded = Image.new("L", (w + 2, h + 2), 0)
+    padded.paste(shape, (1, 1))
+    inner = padded.filter(ImageFilter.MinFilter(3)).crop((1, 1, w + 1, h + 1))
     edge = ImageChops.subtract(shape, inner)
     out = Image.new("RGB", (w, h), (0, 0, 0))
     out.paste(img, (0, 0), shape)
