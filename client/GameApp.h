@@ -157,9 +157,11 @@ public:
   void BuildPortraitLists();
 
   // ---- folders (each with a trailing backslash, or empty when unknown) ----
-  CString GetExeFolder() const;
+  // Virtual, so that a test's application can stand a lobby's folder of its own in
+  // for the one the machine's mefa.ini names.
+  virtual CString GetExeFolder() const;
   CString GetLobbyExePath() const;  // a file: no trailing backslash
-  CString GetLobbyFolder() const;
+  virtual CString GetLobbyFolder() const;
   CString GetPortraitFolder() const;
   // "temp\" in the executable's folder, made when missing.
   CString GetTempFolder() const;

@@ -70,3 +70,13 @@ int PileCardPicture(CardId id, int faceUp) {
   int face = faceUp ? GetFaceIndex(id) : kNoFace;
   return face == kNoFace ? kBmpBackPile : kBmpFacePile + face;
 }
+
+int MaskOfPicture(int id) {
+  if (id == kBmpBackTop || id == kBmpBackMine || (id >= kBmpFaceLarge && id < kBmpFaceLarge + kFaceCount))
+    return kBmpMaskLarge;
+  if (id == kBmpBackLeft || id == kBmpBackRight || id == kBmpSmallJokerRight || id == kBmpBigJokerRight ||
+      (id >= kBmpFaceSide && id < kBmpFaceSide + kFaceCount))
+    return kBmpMaskSide;
+  if (id == kBmpBackPile || (id >= kBmpFacePile && id < kBmpFacePile + kFaceCount)) return kBmpMaskPile;
+  return 0;
+}

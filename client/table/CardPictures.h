@@ -40,3 +40,5 @@ int HandCardMask(int seat);
 int PlayedCardPicture(CardId id);
 // A card of the deal pile.
 int PileCardPicture(CardId id, int faceUp);
+// The mask that goes with a card picture (by its size), 0 for the tile and the masks.
+int MaskOfPicture(int pictureId);

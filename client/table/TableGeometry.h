@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "client/GameRecords.h"
+#include "client/table/TableResources.h"
 #include "platform/afx/Geometry.h"
 
 // Seats as the table draws them. Seat 3 is my chair (or the chair I watch), seat 0 the
@@ -47,18 +48,18 @@ struct TableMetrics {
 TableMetrics MakeTableMetrics(BOOL smallScreen);
 
 // Control ids of the table's form (the dialog template's controls).
-const unsigned kIdStart = 1010;
-const unsigned kIdPass = 1019;
-const unsigned kIdPlay = 1020;
-const unsigned kIdAskToSee = 1021;
-const unsigned kIdSortValueDown = 1030;  // shown while the sort mode is 1
-const unsigned kIdSortValueUp = 1025;    // shown while the sort mode is 0 or 2
-const unsigned kIdSortByCount = 1026;
-const unsigned kIdSelectSingles = 1029;
-const unsigned kIdSelectPairs = 1027;
-const unsigned kIdSelectTriples = 1028;
-const unsigned kIdSelectBombs = 1024;
-const unsigned kIdExchange = 3000;
+const unsigned kIdStart = IDC_TABLE_START;
+const unsigned kIdPass = IDC_TABLE_PASS;
+const unsigned kIdPlay = IDC_TABLE_PLAY;
+const unsigned kIdAskToSee = IDC_TABLE_ASK_TO_SEE;
+const unsigned kIdSortValueDown = IDC_TABLE_SORT_VALUE_DOWN;  // shown while the sort mode is 1
+const unsigned kIdSortValueUp = IDC_TABLE_SORT_VALUE_UP;      // shown while the sort mode is 0 or 2
+const unsigned kIdSortByCount = IDC_TABLE_SORT_BY_COUNT;
+const unsigned kIdSelectSingles = IDC_TABLE_SELECT_SINGLES;
+const unsigned kIdSelectPairs = IDC_TABLE_SELECT_PAIRS;
+const unsigned kIdSelectTriples = IDC_TABLE_SELECT_TRIPLES;
+const unsigned kIdSelectBombs = IDC_TABLE_SELECT_BOMBS;
+const unsigned kIdExchange = IDC_TABLE_EXCHANGE;
 
 // The table's rectangles for one client size. Every halving is an integer division;
 // a seat outside 0..3 gives an empty rectangle.

@@ -7,4 +7,14 @@ target_sources(dorq_table PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/CardPictures.cpp
   ${CMAKE_CURRENT_LIST_DIR}/TableModel.cpp
 )
+if(NOT DORQ_NATIVE)
+  target_sources(dorq_table PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/TableArt.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TablePainter.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/TableView.cpp
+  )
+endif()
 target_link_libraries(dorq_table PUBLIC dorq_client dorq_rules dorq_net dorq_afx)
+if(NOT DORQ_NATIVE)
+  target_link_libraries(dorq_table PUBLIC dorq_ui dorq_imagekit)
+endif()

@@ -1,0 +1,307 @@
+// The card table's window under Wine on Xvfb, at the table size of an 800 x 600 and
+// of a 1280 x 1024 screen: where its buttons go, clicks on my cards and what they do
+// to Play, the sort and select buttons, the right button, and pictures of a dealt
+// table as players see it (kept as PNG files beside the test program;
+// DORQ_TABLE_HOLD=seconds keeps the table on the screen for a look).
+#include <gtest/gtest.h>
+
+#include <afxwin.h>
+#include <afxext.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "client/GameApp.h"
+#include "client/table/TableView.h"
+#include "tests/client/table/TableWinTestSupport.h"
+#include "tests/ui/UiWinTestSupport.h"
+#include "ui/HandleTrace.h"
+
+namespace {
+
+// The application of these tests: its lobby's folder holds the platform's card
+// library as the table finds it there.
+class CTableTestApp : public CGameApp {
+public:
+  CString GetLobbyFolder() const override { return tabletest::CardsFolder("real"); }
+};
+
+}  // namespace
+
+CTableTestApp theApp;
+
+namespace {
+
+void Pump() {
+  MSG msg;
+  while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessage(&msg);
+  }
+}
+
+struct Screen {
+  const char* name;
+  int width, height;
+};
+const Screen kScreens[] = {{"800x600", 800, 600}, {"1280x1024", 1280, 1024}};
+
+// The control bar's and the caption's share of the screen's height.
+const int kAboveTable = 60;
+
+// A host window of a screen's size with the table in its left three quarters, as the
+// main frame lays it out.
+class TableWindow {
+public:
+  explicit TableWindow(const Screen& screen, BOOL watcher = FALSE) {
+    theApp.SmallScreen = IsSmallScreenWidth(screen.width);
+    theApp.Launch.ChairNo = 0;
+    theApp.Launch.LookOn = watcher;
+    theApp.SortFlag = 0;
+    m_host.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), "table",
+                    WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height, NULL, NULL);
+    view = static_cast<CTableView*>(RUNTIME_CLASS(CTableView)->CreateObject());
+    CRect rect(0, kAboveTable, screen.width * 3 / 4, screen.height);
+    view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, &m_host, AFX_IDW_PANE_FIRST, NULL);
+    view->SendMessage(WM_INITIALUPDATE);
+    Pump();
+  }
+  ~TableWindow() {
+    m_host.DestroyWindow();  // the view goes with it
+    Pump();
+  }
+  CTableModel& Model() { return view->Model(); }
+  CWnd* Control(unsigned id) { return view->GetDlgItem(id); }
+  CRect ControlRect(unsigned id) {
+    CRect r;
+    Control(id)->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    return r;
+  }
+  bool Visible(unsigned id) { return Control(id)->IsWindowVisible() != FALSE; }
+  bool Enabled(unsigned id) { return Control(id)->IsWindowEnabled() != FALSE; }
+  // A click of the left or right button at a point of the table.
+  void Click(UINT message, CPoint p) {
+    view->SendMessage(message, message == WM_LBUTTONDOWN ? MK_LBUTTON : MK_RBUTTON, MAKELPARAM(p.x, p.y));
+    view->SendMessage(message + 1, 0, MAKELPARAM(p.x, p.y));
+  }
+  CPoint OnCard(int slot) {
+    CRect r = Model().GetHandCardRect(kSeatMine, slot);
+    return CPoint(r.left + 5, r.top + 40);
+  }
+  void Press(unsigned id) {
+    Control(id)->SendMessage(BM_CLICK);
+    Pump();
+  }
+  // Deals a fresh table and shows it as the game does once the deal is over.
+  void Deal() {
+    tabletest::DealFreshTable(&Model());
+    view->ShowPlayButtons(TRUE);
+    view->ShowToolButtons(TRUE);
+    view->EnablePlayButton();
+    view->Invalidate();
+    view->UpdateWindow();
+    Pump();
+  }
+  std::vector<CardId> HandIds() {
+    std::vector<CardId> v;
+    for (int i = 0; i < kHandSlots; ++i)
+      if (Model().HandSlots(kSeatMine)[i].Present) v.push_back(Model().HandSlots(kSeatMine)[i].Id);
+    return v;
+  }
+  std::vector<CardId> RaisedIds() {
+    std::vector<CardId> v;
+    for (int i = 0; i < kHandSlots; ++i) {
+      const CardSlot& s = Model().HandSlots(kSeatMine)[i];
+      if (s.Present && s.Selected) v.push_back(s.Id);
+    }
+    return v;
+  }
+  CTableView* view;
+
+private:
+  CWnd m_host;
+};
+
+class TableViewTest : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(TableViewTest, ButtonsGoToTheirPlacesAndFollowTheSize) {
+  TableWindow w(GetParam());
+  const unsigned ids[] = {kIdStart,         kIdPass,          kIdPlay,         kIdAskToSee,
+                          kIdSortValueDown, kIdSortValueUp,   kIdSortByCount,  kIdSelectSingles,
+                          kIdSelectPairs,   kIdSelectTriples, kIdSelectBombs,  kIdExchange};
+  const CTableGeometry& g = w.Model().Geometry();
+  EXPECT_EQ(GetParam().width * 3 / 4, g.Width());
+  EXPECT_EQ(GetParam().height - kAboveTable, g.Height());
+  for (unsigned id : ids) {
+    CRect got = w.ControlRect(id), want = g.GetControlRect(id);
+    EXPECT_TRUE(got == want) << id << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom << " instead of " << want.left << "," << want.top << "," << want.right << "," << want.bottom;
+    EXPECT_FALSE(w.Visible(id)) << id;  // everything starts hidden
+  }
+  const int t = IsSmallScreenWidth(GetParam().width) ? 24 : 28;
+  EXPECT_EQ(t, w.ControlRect(kIdSelectBombs).Width());
+  EXPECT_EQ(g.Width(), w.ControlRect(kIdSelectBombs).right);
+  EXPECT_EQ(g.Height(), w.ControlRect(kIdSelectBombs).bottom);
+
+  // A new size moves them; the same size again moves nothing.
+  w.view->MoveWindow(0, kAboveTable, g.Width() - 100, g.Height() - 50);
+  Pump();
+  for (unsigned id : ids) EXPECT_TRUE(w.ControlRect(id) == w.Model().Geometry().GetControlRect(id)) << id;
+  w.Control(kIdPlay)->MoveWindow(1, 2, 30, 20);
+  w.view->MoveWindow(0, kAboveTable, g.Width(), g.Height());
+  w.view->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(g.Width(), g.Height()));
+  EXPECT_TRUE(w.ControlRect(kIdPlay) == CRect(1, 2, 31, 22));
+}
+
+TEST_P(TableViewTest, AClickRaisesACardAndPlayFollows) {
+  TableWindow w(GetParam());
+  w.Deal();
+  ASSERT_TRUE(w.Visible(kIdPlay));
+  EXPECT_FALSE(w.Enabled(kIdPlay));  // nothing selected
+  w.Click(WM_LBUTTONDOWN, w.OnCard(5));
+  EXPECT_EQ(1, w.Model().HandSlots(kSeatMine)[5].Selected);
+  EXPECT_EQ(0, w.Model().HandSlots(kSeatMine)[5].Y);
+  EXPECT_TRUE(w.Enabled(kIdPlay));  // a single, and I lead
+  // The hand was painted at once: nothing of it waits for a paint.
+  CRect pending;
+  EXPECT_FALSE(::GetUpdateRect(w.view->m_hWnd, &pending, FALSE)) << pending.left << "," << pending.top;
+  // A second card of another value is no hand.
+  int other = 5;
+  while (CTableModel::GetCardValue(w.Model().HandSlots(kSeatMine)[other].Id) ==
+         CTableModel::GetCardValue(w.Model().HandSlots(kSeatMine)[5].Id))
+    ++other;
+  w.Click(WM_LBUTTONDOWN, w.OnCard(other));
+  EXPECT_FALSE(w.Enabled(kIdPlay));
+  w.Click(WM_LBUTTONDOWN, w.OnCard(other));
+  EXPECT_TRUE(w.Enabled(kIdPlay));
+  // The raised card is hit at its new place, above the others.
+  CRect raised = w.Model().GetHandCardRect(kSeatMine, 5);
+  w.Click(WM_LBUTTONDOWN, CPoint(raised.left + 3, raised.top + 3));
+  EXPECT_TRUE(w.RaisedIds().empty());
+  EXPECT_FALSE(w.Enabled(kIdPlay));
+  // Not my turn: selecting still works, Play stays off.
+  w.Model().Turn.SeatToPlay = kSeatLeft;
+  w.Click(WM_LBUTTONDOWN, w.OnCard(7));
+  EXPECT_EQ(1u, w.RaisedIds().size());
+  EXPECT_FALSE(w.Enabled(kIdPlay));
+  // A click beside the cards changes nothing.
+  w.Click(WM_LBUTTONDOWN, CPoint(5, 5));
+  EXPECT_EQ(1u, w.RaisedIds().size());
+}
+
+TEST_P(TableViewTest, TheRightButtonLowersEverythingOffTheCards) {
+  TableWindow w(GetParam());
+  w.Deal();
+  w.Press(kIdSelectPairs);
+  ASSERT_FALSE(w.RaisedIds().empty());
+  std::vector<CardId> raised = w.RaisedIds();
+  // On a card while Play is off: nothing changes.
+  w.Model().Turn.SeatToPlay = kSeatTop;
+  w.view->EnablePlayButton();
+  w.Click(WM_RBUTTONDOWN, w.OnCard(13));
+  EXPECT_EQ(raised, w.RaisedIds());
+  EXPECT_EQ(1, w.Model().Game.SelectToggles[kSelectPairs]);
+  // Beside the cards: all lowered, the toggles cleared.
+  w.Click(WM_RBUTTONDOWN, CPoint(10, 10));
+  EXPECT_TRUE(w.RaisedIds().empty());
+  EXPECT_EQ(0, w.Model().Game.SelectToggles[kSelectPairs]);
+  EXPECT_FALSE(w.Enabled(kIdPlay));
+}
+
+TEST_P(TableViewTest, SortButtonsReorderTheHandAndTrade) {
+  TableWindow w(GetParam());
+  w.Deal();
+  EXPECT_TRUE(w.Visible(kIdSortValueUp));
+  EXPECT_FALSE(w.Visible(kIdSortValueDown));
+  for (unsigned id : {kIdSortByCount, kIdSelectSingles, kIdSelectPairs, kIdSelectTriples, kIdSelectBombs})
+    EXPECT_TRUE(w.Visible(id)) << id;
+  w.Click(WM_LBUTTONDOWN, w.OnCard(3));
+  const CardId kept = w.RaisedIds()[0];
+  auto values = [&] {
+    std::vector<int> v;
+    for (CardId id : w.HandIds()) v.push_back(CTableModel::GetCardValue(id));
+    return v;
+  };
+  w.Press(kIdSortValueUp);
+  std::vector<int> up = values();
+  EXPECT_TRUE(std::is_sorted(up.begin(), up.end()));
+  EXPECT_EQ(1, theApp.SortFlag);
+  EXPECT_FALSE(w.Visible(kIdSortValueUp));
+  EXPECT_TRUE(w.Visible(kIdSortValueDown));
+  EXPECT_EQ(std::vector<CardId>{kept}, w.RaisedIds());
+  w.Press(kIdSortValueDown);
+  std::vector<int> down = values();
+  EXPECT_TRUE(std::is_sorted(down.rbegin(), down.rend()));
+  EXPECT_EQ(0, theApp.SortFlag);
+  EXPECT_TRUE(w.Visible(kIdSortValueUp));
+  w.Press(kIdSortByCount);
+  EXPECT_EQ(2, theApp.SortFlag);
+  EXPECT_TRUE(w.Visible(kIdSortValueUp));
+  EXPECT_EQ(std::vector<CardId>{kept}, w.RaisedIds());
+  // The groups: no card is followed by one whose value the hand holds more often.
+  std::vector<CardId> ids = w.HandIds();
+  for (size_t i = 1; i < ids.size(); ++i)
+    EXPECT_GE(w.Model().CountSameValue(kSeatMine, ids[i - 1]), w.Model().CountSameValue(kSeatMine, ids[i]));
+  // Hidden tool buttons: all seven.
+  w.view->ShowToolButtons(FALSE);
+  for (unsigned id : {kIdSortValueDown, kIdSortValueUp, kIdSortByCount, kIdSelectSingles, kIdSelectPairs,
+                      kIdSelectTriples, kIdSelectBombs})
+    EXPECT_FALSE(w.Visible(id)) << id;
+}
+
+TEST_P(TableViewTest, AWatchersFaceDownHandTakesNoClicks) {
+  TableWindow w(GetParam(), TRUE);
+  w.Deal();
+  w.Model().SetHandFaceDown(kSeatMine);
+  w.view->ShowPlayButtons(TRUE);
+  EXPECT_FALSE(w.Visible(kIdPlay));
+  EXPECT_FALSE(w.Visible(kIdPass));
+  w.Click(WM_LBUTTONDOWN, w.OnCard(5));
+  EXPECT_TRUE(w.RaisedIds().empty());
+}
+
+// What is on the screen where the table lies.
+void SaveScreen(CTableView* view, const char* name) {
+  CRect r;
+  view->GetWindowRect(&r);
+  uitest::DibCanvas shot(r.Width(), r.Height());
+  HDC screen = ::GetDC(NULL);
+  ::BitBlt(shot.dc.m_hDC, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
+  ::ReleaseDC(NULL, screen);
+  CString path;
+  path.Format("%stable_screen_%s.png", (LPCTSTR)tabletest::ExeFolder(), name);
+  EXPECT_TRUE(tabletest::SavePng(path, shot.Bits(), shot.Width(), shot.Height()));
+}
+
+TEST_P(TableViewTest, ADealtTableOnTheScreen) {
+  CUiHandleTrace::Start();
+  {
+    TableWindow w(GetParam());
+    w.Deal();
+    w.Click(WM_LBUTTONDOWN, w.OnCard(9));
+    w.Click(WM_LBUTTONDOWN, w.OnCard(10));
+    w.view->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump();
+    SaveScreen(w.view, GetParam().name);
+    const char* hold = getenv("DORQ_TABLE_HOLD");
+    for (DWORD end = ::GetTickCount() + (hold ? atoi(hold) * 1000 : 0); ::GetTickCount() < end;) {
+      Pump();
+      ::Sleep(20);
+    }
+  }
+  // The table and its buttons let go of every picture, font and device context.
+  EXPECT_GT(CUiHandleTrace::CountNoted(), 100);
+  EXPECT_EQ(0, CUiHandleTrace::CountLive());
+  CUiHandleTrace::Stop();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothScreens, TableViewTest, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                           std::string name = info.param.name;
+                           name[name.find('x')] = '_';
+                           return name;
+                         });
+
+}  // namespace
