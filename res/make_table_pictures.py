@@ -20,30 +20,24 @@ import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageDraw
+
+# The card pictures' own font lookup (nothing is written beside that script).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "platform", "cardres"))
+from make_cards import find_font  # noqa: E402
 
 SS = 4
 GREEN_KEY = (0, 255, 0)
 MAGENTA_KEY = (255, 0, 255)
-FONT_DIRS = ["/usr/share/fonts/truetype/wqy", "/usr/share/fonts/truetype/dejavu",
-             "/usr/share/fonts/truetype/liberation"]
-
-
-def font(names, size):
-    for d in FONT_DIRS:
-        for n in names:
-            p = os.path.join(d, n)
-            if os.path.exists(p):
-                return ImageFont.truetype(p, size)
-    return ImageFont.load_default()
 
 
 def cjk(size):
-    return font(["wqy-zenhei.ttc", "wqy-microhei.ttc"], size)
+    return find_font(["wqy-zenhei.ttc", "wqy-microhei.ttc"], size)
 
 
 def bold(size):
-    return font(["DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "wqy-zenhei.ttc"], size)
+    return find_font(["DejaVuSans-Bold.ttf", "LiberationSans-Bold.ttf", "wqy-zenhei.ttc"], size)
 
 
 def down(img, size):

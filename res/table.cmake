@@ -7,7 +7,7 @@ endforeach()
 add_custom_command(
   OUTPUT ${RES_TABLE_PICTURES}
   COMMAND ${RES_PYTHON} ${CMAKE_CURRENT_SOURCE_DIR}/make_table_pictures.py ${RES_GENERATED}
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_table_pictures.py
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/make_table_pictures.py ${PROJECT_SOURCE_DIR}/platform/cardres/make_cards.py
   COMMENT "Drawing the card table's pictures"
   VERBATIM)
 add_custom_target(dorq_res_table_files DEPENDS ${RES_TABLE_PICTURES})

@@ -55,12 +55,6 @@ int HandCardPicture(int seat, CardId id, int faceUp) {
   }
 }
 
-int HandCardMask(int seat) {
-  if (seat == kSeatLeft || seat == kSeatRight) return kBmpMaskSide;
-  if (seat == kSeatTop || seat == kSeatMine) return kBmpMaskLarge;
-  return 0;
-}
-
 int PlayedCardPicture(CardId id) {
   int face = GetFaceIndex(id);
   return face == kNoFace ? kBmpBackTop : kBmpFaceLarge + face;
@@ -71,12 +65,29 @@ int PileCardPicture(CardId id, int faceUp) {
   return face == kNoFace ? kBmpBackPile : kBmpFacePile + face;
 }
 
-int MaskOfPicture(int id) {
+int CardSizeOfPicture(int id) {
   if (id == kBmpBackTop || id == kBmpBackMine || (id >= kBmpFaceLarge && id < kBmpFaceLarge + kFaceCount))
-    return kBmpMaskLarge;
+    return kCardSizeLarge;
   if (id == kBmpBackLeft || id == kBmpBackRight || id == kBmpSmallJokerRight || id == kBmpBigJokerRight ||
       (id >= kBmpFaceSide && id < kBmpFaceSide + kFaceCount))
-    return kBmpMaskSide;
-  if (id == kBmpBackPile || (id >= kBmpFacePile && id < kBmpFacePile + kFaceCount)) return kBmpMaskPile;
-  return 0;
+    return kCardSizeSide;
+  if (id == kBmpBackPile || (id >= kBmpFacePile && id < kBmpFacePile + kFaceCount)) return kCardSizePile;
+  return -1;
 }
+
+int CardSizeWidth(int cardSize) {
+  const int widths[kCardSizes] = {kCardWidth, kSideCardWidth, kPileCardWidth};
+  return cardSize >= 0 && cardSize < kCardSizes ? widths[cardSize] : 0;
+}
+
+int CardSizeHeight(int cardSize) {
+  const int heights[kCardSizes] = {kCardHeight, kSideCardHeight, kPileCardHeight};
+  return cardSize >= 0 && cardSize < kCardSizes ? heights[cardSize] : 0;
+}
+
+int MaskOfCardSize(int cardSize) {
+  const int masks[kCardSizes] = {kBmpMaskLarge, kBmpMaskSide, kBmpMaskPile};
+  return cardSize >= 0 && cardSize < kCardSizes ? masks[cardSize] : 0;
+}
+
+int MaskOfPicture(int id) { return MaskOfCardSize(CardSizeOfPicture(id)); }

@@ -35,10 +35,20 @@ const int kCardPictureCount = 1 + 5 + 3 + kFaceCount * 3 + 2;
 // The picture of a card of a seat's hand, face up or face down; the back for a
 // face that is no card.
 int HandCardPicture(int seat, CardId id, int faceUp);
-int HandCardMask(int seat);
 // A played card, always face up (the upright back for a face that is no card).
 int PlayedCardPicture(CardId id);
 // A card of the deal pile.
 int PileCardPicture(CardId id, int faceUp);
+// The three sizes of card pictures, each with its mask: upright 71 x 96, sideways
+// 68 x 50 and the pile's 50 x 68.
+const int kCardSizeLarge = 0;
+const int kCardSizeSide = 1;
+const int kCardSizePile = 2;
+const int kCardSizes = 3;
+// The size of a card picture; -1 for the tile, the masks and ids of no picture.
+int CardSizeOfPicture(int pictureId);
+int CardSizeWidth(int cardSize);
+int CardSizeHeight(int cardSize);
+int MaskOfCardSize(int cardSize);
 // The mask that goes with a card picture (by its size), 0 for the tile and the masks.
 int MaskOfPicture(int pictureId);

@@ -52,11 +52,55 @@ void MakeFont(CFont& font, const LOGFONT& lf) {
   if (font.CreateFontIndirect(&lf)) CUiHandleTrace::NoteGdi(font);
 }
 
+// A copy of a bitmap's top-left (width x height) into a DC; a monochrome picture
+// comes out black and white whatever colours the DC has.
+void CopyBitmap(HDC to, int x, HBITMAP from, int width, int height) {
+  HDC source = ::CreateCompatibleDC(to);
+  if (!source) return;
+  HGDIOBJ old = ::SelectObject(source, from);
+  ::SetTextColor(to, RGB(0, 0, 0));
+  ::SetBkColor(to, RGB(255, 255, 255));
+  ::BitBlt(to, x, 0, width, height, source, 0, 0, SRCCOPY);
+  ::SelectObject(source, old);
+  ::DeleteDC(source);
+}
+
 }  // namespace
 
-CTableArt::CTableArt() : m_tile(NULL) { memset(m_pictures, 0, sizeof m_pictures); }
+CTableArt::CTableArt() {
+  for (int& x : m_pictureX) x = -1;
+  memset(m_strips, 0, sizeof m_strips);
+  memset(m_masks, 0, sizeof m_masks);
+  memset(&m_tile, 0, sizeof m_tile);
+  memset(&m_digits, 0, sizeof m_digits);
+}
 
 CTableArt::~CTableArt() { Release(); }
+
+BOOL CTableArt::Hold(HeldBitmap* held, HBITMAP bitmap) {
+  Drop(held);
+  if (!bitmap) return FALSE;
+  HDC dc = ::CreateCompatibleDC(NULL);
+  if (!dc) {
+    ::DeleteObject(bitmap);
+    return FALSE;
+  }
+  held->dc = dc;
+  held->bitmap = bitmap;
+  held->previous = ::SelectObject(dc, bitmap);
+  CUiHandleTrace::NoteGdi((HGDIOBJ)dc);
+  CUiHandleTrace::NoteGdi(bitmap);
+  return TRUE;
+}
+
+void CTableArt::Drop(HeldBitmap* held) {
+  if (held->dc) {
+    ::SelectObject(held->dc, held->previous);
+    ::DeleteDC(held->dc);
+  }
+  if (held->bitmap) ::DeleteObject(held->bitmap);
+  memset(held, 0, sizeof *held);
+}
 
 int CTableArt::LoadCardPictures(const CString& lobbyFolder) {
   ReleasePictures();
@@ -67,87 +111,91 @@ int CTableArt::LoadCardPictures(const CString& lobbyFolder) {
   // As a data file: none of the library's code runs in this process.
   HMODULE library = ::LoadLibraryExA(path, NULL, LOAD_LIBRARY_AS_DATAFILE);
   if (!library) return 0;
-  int ids[kCardPictureCount];
-  int count = ListCardPictureIds(ids, kCardPictureCount);
   int found = 0;
-  for (int i = 0; i < count; ++i) {
-    HBITMAP bitmap = ::LoadBitmapA(library, MAKEINTRESOURCEA(ids[i]));
-    if (!bitmap) continue;
-    CUiHandleTrace::NoteGdi(bitmap);
-    m_pictures[ids[i] - kFirstId] = bitmap;
-    ++found;
-  }
+  BuildStrips(library, &found);
   CSize stored = StoredBitmapSize(library, kBmpTableTile);
+  HBITMAP tile = ::LoadBitmapA(library, MAKEINTRESOURCEA(kBmpTableTile));
   ::FreeLibrary(library);
-  CSize tile = BitmapSize(Picture(kBmpTableTile));
-  if (stored.cx > 0 && stored.cy > 0 && tile.cx > 0 && tile.cy > 0) BuildTile(Picture(kBmpTableTile), tile);
-  PremaskPictures();
+  if (tile) {
+    ++found;
+    CSize size = BitmapSize(tile);
+    if (stored.cx > 0 && stored.cy > 0 && size.cx > 0 && size.cy > 0) {
+      HBITMAP built = BuildTile(tile, size);
+      CSize whole = BitmapSize(built);
+      if (Hold(&m_tile, built)) m_tileSize = whole;
+    }
+    ::DeleteObject(tile);
+  }
   return found;
 }
 
-void CTableArt::BuildTile(HBITMAP tile, CSize size) {
+void CTableArt::BuildStrips(HMODULE library, int* found) {
+  int ids[kCardPictureCount];
+  const int count = ListCardPictureIds(ids, kCardPictureCount);
+  HDC screen = ::GetDC(NULL);
+  for (int size = 0; size < kCardSizes; ++size) {
+    const int w = CardSizeWidth(size), h = CardSizeHeight(size);
+    HBITMAP mono = ::LoadBitmapA(library, MAKEINTRESOURCEA(MaskOfCardSize(size)));
+    if (mono) {
+      // Kept in colour, white where it is transparent: copying a monochrome source
+      // onto a colour target costs a conversion at every card.
+      ++*found;
+      if (Hold(&m_masks[size], ::CreateCompatibleBitmap(screen, w, h))) CopyBitmap(m_masks[size].dc, 0, mono, w, h);
+      ::DeleteObject(mono);
+    }
+    int slots = 0;
+    for (int i = 0; i < count; ++i) slots += CardSizeOfPicture(ids[i]) == size ? 1 : 0;
+    if (!Hold(&m_strips[size], ::CreateCompatibleBitmap(screen, w * slots, h))) continue;
+    HDC strip = m_strips[size].dc;
+    int slot = 0;
+    for (int i = 0; i < count; ++i) {
+      if (CardSizeOfPicture(ids[i]) != size) continue;
+      const int x = w * slot++;
+      HBITMAP picture = ::LoadBitmapA(library, MAKEINTRESOURCEA(ids[i]));
+      if (!picture) continue;
+      CopyBitmap(strip, x, picture, w, h);
+      ::DeleteObject(picture);
+      m_pictureX[ids[i] - kFirstId] = x;
+      ++*found;
+      if (m_masks[size].dc) {
+        // The picture turns black where the mask is transparent (white).
+        ::BitBlt(strip, x, 0, w, h, m_masks[size].dc, 0, 0, 0x00220326 /* DSna: target AND NOT source */);
+      }
+    }
+  }
+  ::ReleaseDC(NULL, screen);
+}
+
+HBITMAP CTableArt::BuildTile(HBITMAP tile, CSize size) {
   const int across = (kMinTileSide + size.cx - 1) / size.cx;
   const int down = (kMinTileSide + size.cy - 1) / size.cy;
   const CSize whole(size.cx * across, size.cy * down);
   HDC screen = ::GetDC(NULL);
-  HDC from = ::CreateCompatibleDC(screen);
   HDC to = ::CreateCompatibleDC(screen);
   HBITMAP built = ::CreateCompatibleBitmap(screen, whole.cx, whole.cy);
   ::ReleaseDC(NULL, screen);
-  if (from && to && built) {
-    HGDIOBJ oldFrom = ::SelectObject(from, tile);
-    HGDIOBJ oldTo = ::SelectObject(to, built);
-    // A monochrome tile comes out black and white, whatever colours a target has.
-    ::SetTextColor(to, RGB(0, 0, 0));
-    ::SetBkColor(to, RGB(255, 255, 255));
-    ::BitBlt(to, 0, 0, size.cx, size.cy, from, 0, 0, SRCCOPY);
+  if (to && built) {
+    HGDIOBJ old = ::SelectObject(to, built);
+    CopyBitmap(to, 0, tile, size.cx, size.cy);
     // Doubling what is there: a few copies whatever the tile's size.
     for (int w = size.cx; w < whole.cx; w *= 2)
       ::BitBlt(to, w, 0, w * 2 <= whole.cx ? w : whole.cx - w, size.cy, to, 0, 0, SRCCOPY);
     for (int h = size.cy; h < whole.cy; h *= 2)
       ::BitBlt(to, 0, h, whole.cx, h * 2 <= whole.cy ? h : whole.cy - h, to, 0, 0, SRCCOPY);
-    ::SelectObject(from, oldFrom);
-    ::SelectObject(to, oldTo);
-    m_tile = built;
-    m_tileSize = whole;
-    CUiHandleTrace::NoteGdi(built);
+    ::SelectObject(to, old);
   } else if (built) {
     ::DeleteObject(built);
+    built = NULL;
   }
-  if (from) ::DeleteDC(from);
   if (to) ::DeleteDC(to);
-}
-
-void CTableArt::PremaskPictures() {
-  HDC screen = ::GetDC(NULL);
-  HDC cardDc = ::CreateCompatibleDC(screen);
-  HDC maskDc = ::CreateCompatibleDC(screen);
-  ::ReleaseDC(NULL, screen);
-  if (cardDc && maskDc) {
-    for (int id = kFirstId; id <= kLastId; ++id) {
-      HBITMAP card = Picture(id);
-      HBITMAP mask = Picture(MaskOfPicture(id));
-      if (!card || !mask) continue;
-      CSize size = BitmapSize(mask);
-      HGDIOBJ oldCard = ::SelectObject(cardDc, card);
-      HGDIOBJ oldMask = ::SelectObject(maskDc, mask);
-      // Mask bit 1 (transparent) becomes black, bit 0 keeps the card.
-      ::SetBkColor(cardDc, RGB(0, 0, 0));
-      ::SetTextColor(cardDc, RGB(255, 255, 255));
-      ::BitBlt(cardDc, 0, 0, size.cx, size.cy, maskDc, 0, 0, SRCAND);
-      ::SelectObject(cardDc, oldCard);
-      ::SelectObject(maskDc, oldMask);
-    }
-  }
-  if (cardDc) ::DeleteDC(cardDc);
-  if (maskDc) ::DeleteDC(maskDc);
+  return built;
 }
 
 BOOL CTableArt::LoadClockDigits() {
-  m_clockDigits.DeleteObject();
-  if (!m_clockDigits.LoadBitmap(IDB_TABLE_CLOCK_DIGITS)) return FALSE;
-  CUiHandleTrace::NoteGdi(m_clockDigits);
-  return TRUE;
+  Drop(&m_digits);
+  LPCSTR name = MAKEINTRESOURCEA(IDB_TABLE_CLOCK_DIGITS);
+  HINSTANCE module = AfxFindResourceHandle(name, MAKEINTRESOURCEA(2) /* RT_BITMAP */);
+  return Hold(&m_digits, ::LoadBitmapA(module, name));
 }
 
 void CTableArt::LoadTicketsPictures(const CString& exeFolder) {
@@ -205,24 +253,30 @@ CFont* CTableArt::PlateFont(int seat) const {
   return const_cast<CFont*>(font);
 }
 
-HBITMAP CTableArt::Picture(int id) const {
-  if (id < kFirstId || id > kLastId) return NULL;
-  return m_pictures[id - kFirstId];
+BOOL CTableArt::FindPicture(int id, HDC* strip, int* x) const {
+  if (id < kFirstId || id > kLastId || m_pictureX[id - kFirstId] < 0) return FALSE;
+  int size = CardSizeOfPicture(id);
+  if (size < 0 || !m_strips[size].dc) return FALSE;
+  if (strip) *strip = m_strips[size].dc;
+  if (x) *x = m_pictureX[id - kFirstId];
+  return TRUE;
+}
+
+HDC CTableArt::MaskDc(int cardSize) const {
+  return cardSize >= 0 && cardSize < kCardSizes ? m_masks[cardSize].dc : NULL;
 }
 
 void CTableArt::ReleasePictures() {
-  for (HBITMAP& bitmap : m_pictures) {
-    if (bitmap) ::DeleteObject(bitmap);
-    bitmap = NULL;
-  }
-  if (m_tile) ::DeleteObject(m_tile);
-  m_tile = NULL;
+  for (int& x : m_pictureX) x = -1;
+  for (HeldBitmap& held : m_strips) Drop(&held);
+  for (HeldBitmap& held : m_masks) Drop(&held);
+  Drop(&m_tile);
   m_tileSize = CSize(0, 0);
 }
 
 void CTableArt::Release() {
   ReleasePictures();
-  m_clockDigits.DeleteObject();
+  Drop(&m_digits);
   for (CxImage& picture : m_tipFrames) picture.Destroy();
   for (CxImage& picture : m_tipDigits) picture.Destroy();
   m_buttonFont.DeleteObject();

@@ -674,7 +674,6 @@ int CTableModel::ListHandDraws(int seat, CardDraw* out) const {
     if (!hand[i].Present) continue;
     out[n].Rect = GetHandCardRect(seat, i);
     out[n].Picture = HandCardPicture(seat, hand[i].Id, hand[i].FaceUp);
-    out[n].Mask = HandCardMask(seat);
     ++n;
   }
   return n;
@@ -692,7 +691,6 @@ int CTableModel::ListPlayedDraws(int seat, CardDraw* out) const {
     if (!played[i].Present) continue;
     out[n].Rect = CardRectAt(area, played[i], CSize(kCardWidth, kCardHeight));
     out[n].Picture = PlayedCardPicture(played[i].Id);
-    out[n].Mask = kBmpMaskLarge;
     ++n;
   }
   return n;
@@ -705,7 +703,6 @@ int CTableModel::ListPileDraws(CardDraw* out) const {
     if (!m_pile[i].Present) continue;
     out[n].Rect = GetPileCardRect(i);
     out[n].Picture = PileCardPicture(m_pile[i].Id, m_pile[i].FaceUp);
-    out[n].Mask = kBmpMaskPile;
     ++n;
   }
   return n;

@@ -113,12 +113,11 @@ struct TableElement {
 const int kTableElementCount = 1 + 1 + 4 + 4 + 4 + 1 + 1;
 extern const TableElement kTableElementOrder[kTableElementCount];
 
-// One masked card to draw: its rectangle in client coordinates, its picture and its
-// mask (ids of the card library).
+// One card to draw: its rectangle in client coordinates and its picture (an id of the
+// card library; the picture's size names its mask).
 struct CardDraw {
   CRect Rect;
   int32_t Picture;
-  int32_t Mask;
 };
 
 class CTableModel {

@@ -19,23 +19,12 @@ bool Meets(const CRect& a, const CRect& b) { return !(a & b).IsRectEmpty(); }
 
 }  // namespace
 
-CTablePainter::CTablePainter(CTableModel& model, const CTableArt& art)
-    : m_model(model), m_art(art), m_scratch(NULL) {}
-
-HDC CTablePainter::ScratchDc(HDC like) {
-  if (!m_scratch) {
-    m_scratch = ::CreateCompatibleDC(like);
-    CUiHandleTrace::NoteGdi((HGDIOBJ)m_scratch);
-  }
-  return m_scratch;
-}
+CTablePainter::CTablePainter(CTableModel& model, const CTableArt& art) : m_model(model), m_art(art) {}
 
 void CTablePainter::Compose(CDC* pDC, const CRect& area) {
   HDC hdc = pDC->GetSafeHdc();
   if (!hdc || area.IsRectEmpty()) return;
   const CRect saved = m_area;
-  const HDC outerScratch = m_scratch;
-  m_scratch = NULL;
   m_area = area;
   int state = ::SaveDC(hdc);
   ::IntersectClipRect(hdc, area.left, area.top, area.right, area.bottom);
@@ -66,8 +55,6 @@ void CTablePainter::Compose(CDC* pDC, const CRect& area) {
     }
   }
   ::RestoreDC(hdc, state);
-  if (m_scratch) ::DeleteDC(m_scratch);
-  m_scratch = outerScratch;
   m_area = saved;
 }
 
@@ -98,19 +85,16 @@ BOOL CTablePainter::PaintArea(CDC* pTarget, const CRect& area) {
 void CTablePainter::DrawBackgroundRect(CDC* pDC, const CRect& rect) {
   HDC hdc = pDC->GetSafeHdc();
   const CSize tile = m_art.TileSize();
-  HBITMAP bitmap = m_art.Tile();
-  HDC source = bitmap && tile.cx > 0 && tile.cy > 0 ? ScratchDc(hdc) : NULL;
+  HDC source = m_art.TileDc();
   if (!source) {
     // No tile (no library, no bitmap, or one of no size): a plain felt.
     pDC->FillSolidRect(&rect, kTableFeltColour);
   } else {
     // The tiles lie on one grid from (0, 0), whatever part is drawn, so that a
     // repaint of a part matches the whole.
-    HGDIOBJ old = ::SelectObject(source, bitmap);
     for (int y = GridStart(rect.top, tile.cy); y < rect.bottom; y += tile.cy)
       for (int x = GridStart(rect.left, tile.cx); x < rect.right; x += tile.cx)
         ::BitBlt(hdc, x, y, tile.cx, tile.cy, source, 0, 0, SRCCOPY);
-    ::SelectObject(source, old);
   }
   DrawBaseLabel(pDC);
 }
@@ -129,40 +113,27 @@ void CTablePainter::DrawBaseLabel(CDC* pDC) {
   if (oldFont) ::SelectObject(hdc, oldFont);
 }
 
-void CTablePainter::DrawMaskedCard(CDC* pDC, const CRect& rect, HBITMAP card, HBITMAP mask) {
+void CTablePainter::DrawMaskedCard(CDC* pDC, const CRect& rect, int pictureId) {
   HDC hdc = pDC->GetSafeHdc();
-  if (!hdc || !card) return;
-  const bool own = m_scratch == NULL;
-  HDC source = ScratchDc(hdc);
-  if (!source) return;
-  HGDIOBJ old = NULL;
+  HDC strip = NULL;
+  int x = 0;
+  if (!hdc || !m_art.FindPicture(pictureId, &strip, &x)) return;
+  HDC mask = m_art.MaskDc(CardSizeOfPicture(pictureId));
   if (mask) {
-    // Mask bit 1 maps to white and keeps the target; bit 0 to black and clears it.
-    // The card's own transparent pixels were blackened when it was loaded, so the
-    // second copy leaves the target there as it is.
-    COLORREF oldBk = ::SetBkColor(hdc, RGB(255, 255, 255));
-    COLORREF oldText = ::SetTextColor(hdc, RGB(0, 0, 0));
-    old = ::SelectObject(source, mask);
-    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), source, 0, 0, SRCAND);
-    ::SelectObject(source, card);
-    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), source, 0, 0, SRCPAINT);
-    ::SetBkColor(hdc, oldBk);
-    ::SetTextColor(hdc, oldText);
+    // The mask is white where it is transparent and keeps the target there, black
+    // elsewhere and clears it. The picture's own transparent pixels were blackened
+    // when it was loaded, so the second copy leaves the target there as it is.
+    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), mask, 0, 0, SRCAND);
+    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), strip, x, 0, SRCPAINT);
   } else {
-    old = ::SelectObject(source, card);
-    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), source, 0, 0, SRCCOPY);
-  }
-  ::SelectObject(source, old);
-  if (own) {
-    ::DeleteDC(m_scratch);
-    m_scratch = NULL;
+    ::BitBlt(hdc, rect.left, rect.top, rect.Width(), rect.Height(), strip, x, 0, SRCCOPY);
   }
 }
 
 void CTablePainter::DrawCards(CDC* pDC, const CardDraw* cards, int count) {
   for (int i = 0; i < count; ++i) {
     if (!Meets(cards[i].Rect, m_area)) continue;
-    DrawMaskedCard(pDC, cards[i].Rect, m_art.Picture(cards[i].Picture), m_art.Picture(cards[i].Mask));
+    DrawMaskedCard(pDC, cards[i].Rect, cards[i].Picture);
   }
 }
 
@@ -209,16 +180,12 @@ void CTablePainter::DrawPlate(CDC* pDC, int seat) {
 void CTablePainter::DrawClock(CDC* pDC) {
   CRect r;
   int digits[2];
-  HBITMAP strip = m_art.ClockDigits();
-  if (!strip || !m_model.GetClockDigits(&r, digits)) return;
+  HDC source = m_art.DigitsDc();
+  if (!source || !m_model.GetClockDigits(&r, digits)) return;
   HDC hdc = pDC->GetSafeHdc();
-  HDC source = ScratchDc(hdc);
-  if (!source) return;
-  HGDIOBJ old = ::SelectObject(source, strip);
   for (int k = 0; k < 2; ++k)
     DrawTransparentBitmap(hdc, r.left + 14 * k, r.top, kClockDigitWidth, kClockDigitHeight, source,
                           kClockDigitWidth * digits[k], 0, kClockKeyColour);
-  ::SelectObject(source, old);
 }
 
 void CTablePainter::DrawTicketsTip(CDC* pDC) {

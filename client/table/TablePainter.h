@@ -44,17 +44,15 @@ public:
   void DrawPlayed(CDC* pDC, int seat);
   void DrawClock(CDC* pDC);
   void DrawTicketsTip(CDC* pDC);
-  // The card's picture where its mask's bits are 0; where they are 1 what lies beneath
-  // stays (the rounded corners show the table). No mask: the whole picture; no
-  // picture: nothing.
-  void DrawMaskedCard(CDC* pDC, const CRect& rect, HBITMAP card, HBITMAP mask);
+  // A card picture where its mask's bits are 0; where they are 1 what lies beneath
+  // stays (the rounded corners show the table). No mask: the whole picture; a
+  // picture the library did not have: nothing.
+  void DrawMaskedCard(CDC* pDC, const CRect& rect, int pictureId);
 
 private:
   void DrawCards(CDC* pDC, const CardDraw* cards, int count);
-  HDC ScratchDc(HDC like);
 
   CTableModel& m_model;
   const CTableArt& m_art;
-  CRect m_area;   // what the running composition covers
-  HDC m_scratch;  // a memory DC for the pictures while a composition runs
+  CRect m_area;  // what the running composition covers
 };

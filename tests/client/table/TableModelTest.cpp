@@ -306,6 +306,8 @@ TEST(TableCards, FaceIndexAndPictures) {
   EXPECT_EQ(kBmpFaceSide + 51, HandCardPicture(kSeatRight, 103, 1));
   EXPECT_EQ(kBmpFacePile + 7, PileCardPicture(7, 1));
   EXPECT_EQ(0, HandCardPicture(4, 3, 1));
+  EXPECT_EQ(kCardSizeSide, CardSizeOfPicture(kBmpBigJokerRight));
+  EXPECT_EQ(kCardSizeLarge, CardSizeOfPicture(kBmpBackMine));
   int ids[kCardPictureCount + 5];
   EXPECT_EQ(kCardPictureCount, ListCardPictureIds(ids, kCardPictureCount + 5));
 }
@@ -677,7 +679,7 @@ TEST(TableDrawing, HandsAndPlaysAreListedInDrawingOrder) {
   t.m.SetHandCards(kSeatMine, 3, Ids({0, 1, 2}).get());
   ASSERT_EQ(3, t.m.ListHandDraws(kSeatMine, d));
   EXPECT_EQ((std::vector<int>{28600, 28601, 28602}), DrawnPictures(d, 3));
-  EXPECT_EQ(kBmpMaskLarge, d[0].Mask);
+  EXPECT_EQ(kBmpMaskLarge, MaskOfPicture(d[0].Picture));
   EXPECT_LT(d[0].Rect.left, d[2].Rect.left);
   EXPECT_TRUE(d[0].Rect == t.m.GetHandCardRect(kSeatMine, 12));
   EXPECT_EQ(kCardWidth, d[0].Rect.Width());
@@ -699,7 +701,7 @@ TEST(TableDrawing, HandsAndPlaysAreListedInDrawingOrder) {
   t.m.SetHandFaceUp(kSeatRight);
   ASSERT_EQ(2, t.m.ListHandDraws(kSeatRight, d));
   EXPECT_EQ((std::vector<int>{kBmpSmallJokerRight, kBmpFaceSide + 3}), DrawnPictures(d, 2));
-  EXPECT_EQ(kBmpMaskSide, d[0].Mask);
+  EXPECT_EQ(kBmpMaskSide, MaskOfPicture(d[0].Picture));
   EXPECT_EQ(kSideCardWidth, d[0].Rect.Width());
   EXPECT_GT(d[0].Rect.top, d[1].Rect.top);  // slot 0 at the bottom
 
@@ -730,7 +732,9 @@ TEST(TableDrawing, ThePileIsDrawnFromSlot107DownToSlot0) {
   // The turned card is slot 54, face up.
   EXPECT_EQ(kBmpFacePile + GetFaceIndex(77), d[kPileSlots - 1 - 54].Picture);
   EXPECT_EQ(kBmpBackPile, d[0].Picture);
-  EXPECT_EQ(kBmpMaskPile, d[0].Mask);
+  EXPECT_EQ(kBmpMaskPile, MaskOfPicture(d[0].Picture));
+  EXPECT_EQ(0, MaskOfPicture(kBmpTableTile));
+  EXPECT_EQ(-1, CardSizeOfPicture(kBmpMaskSide));
   // Taking the first card shows the second at the top of the first column.
   t.m.SetPileSlotPresent(0, FALSE);
   ASSERT_EQ(kPileSlots - 1, t.m.ListPileDraws(d));

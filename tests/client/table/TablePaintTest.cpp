@@ -368,7 +368,7 @@ TEST(TablePaint, ALibraryWithoutAUsableTilePaintsFullyAndPartially) {
   for (const char* variant : {"notile", "zerotile"}) {
     Table t(kSizes[0], variant);
     EXPECT_TRUE(t.art.TileSize() == CSize(0, 0)) << variant;
-    EXPECT_NE(nullptr, t.art.Picture(kBmpFaceLarge)) << variant;
+    EXPECT_TRUE(t.art.HasPicture(kBmpFaceLarge)) << variant;
     tabletest::DealBusyTable(&t.model);
     auto c = t.Paint();
     EXPECT_EQ(kTableFeltColour, c->Pixel(150, 2)) << variant;
@@ -385,7 +385,7 @@ TEST(TablePaint, WithoutALibraryTheTableStillPaints) {
     Table t(kSizes[1], nullptr);
     CTableArt art;
     EXPECT_EQ(0, art.LoadCardPictures(folder)) << folder;
-    EXPECT_EQ(nullptr, art.Picture(kBmpFaceLarge));
+    EXPECT_FALSE(art.HasPicture(kBmpFaceLarge));
     tabletest::DealBusyTable(&t.model);
     auto c = t.Paint();
     EXPECT_EQ(kTableFeltColour, c->Pixel(300, 3));
@@ -459,7 +459,7 @@ TEST(TablePaint, TablePictures) {
   for (const Size& size : kSizes) {
     for (const char* state : {"dealt", "busy"}) {
       Table t(size, "real");
-      ASSERT_NE(nullptr, t.art.Picture(kBmpFaceLarge));
+      ASSERT_TRUE(t.art.HasPicture(kBmpFaceLarge));
       if (state[0] == 'd')
         tabletest::DealFreshTable(&t.model);
       else

@@ -292,7 +292,7 @@ TEST_P(TableViewTest, ADealtTableOnTheScreen) {
     }
   }
   // The table and its buttons let go of every picture, font and device context.
-  EXPECT_GT(CUiHandleTrace::CountNoted(), 100);
+  EXPECT_GT(CUiHandleTrace::CountNoted(), 20);
   EXPECT_EQ(0, CUiHandleTrace::CountLive());
   CUiHandleTrace::Stop();
 }

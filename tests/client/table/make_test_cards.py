@@ -15,6 +15,14 @@ import os
 import struct
 import sys
 
+from PIL import Image
+
+# The card library's own writer of monochrome masks (nothing is written beside it).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "platform",
+                                "cardres"))
+from make_cards import save_mask_bmp  # noqa: E402
+
 TILE_W, TILE_H = 40, 30
 CORNER = 3
 
@@ -39,54 +47,25 @@ def colour_of(bid):
     return v & 0xFF, 0x40 | (v >> 8), 0xC0
 
 
-def bmp24(w, h, pixel):
-    stride = (w * 3 + 3) // 4 * 4
-    rows = []
-    for y in range(h - 1, -1, -1):
-        row = bytearray(stride)
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            row[x * 3:x * 3 + 3] = bytes((b, g, r))
-        rows.append(bytes(row))
-    bits = b"".join(rows)
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(bits), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(bits), 2835, 2835, 0, 0)
-    return head + info + bits
-
-
-def bmp1(w, h, bit):
-    stride = (w + 31) // 32 * 4
-    rows = []
-    for y in range(h - 1, -1, -1):
-        row = bytearray(stride)
-        for x in range(w):
-            if bit(x, y):
-                row[x // 8] |= 0x80 >> (x % 8)
-        rows.append(bytes(row))
-    bits = b"".join(rows)
-    offset = 14 + 40 + 8
-    head = struct.pack("<2sIHHI", b"BM", offset + len(bits), 0, 0, offset)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 1, 0, len(bits), 2835, 2835, 2, 2)
-    return head + info + b"\0\0\0\0" + b"\xff\xff\xff\0" + bits
-
-
-def corner(w, h):
-    def bit(x, y):
-        return (x < CORNER or x >= w - CORNER) and (y < CORNER or y >= h - CORNER)
-    return bit
-
-
-def picture(bid, variant):
-    if bid == 28784:
-        if variant == "zerotile":
-            head = struct.pack("<2sIHHI", b"BM", 54, 0, 0, 54)
-            return head + struct.pack("<IiiHHIIiiII", 40, 0, 0, 1, 24, 0, 0, 2835, 2835, 0, 0)
-        return bmp24(TILE_W, TILE_H, lambda x, y: (10 + 5 * x, 10 + 7 * y, 1))
-    w, h = size_of(bid)
-    if bid in (28597, 28598, 28599):
-        return bmp1(w, h, corner(w, h))
-    col = colour_of(bid)
-    return bmp24(w, h, lambda x, y: col)
+def write_picture(bid, variant, path):
+    if bid == 28784 and variant == "zerotile":
+        # A picture of no pixels: only its headers.
+        head = struct.pack("<2sIHHI", b"BM", 54, 0, 0, 54)
+        with open(path, "wb") as fh:
+            fh.write(head + struct.pack("<IiiHHIIiiII", 40, 0, 0, 1, 24, 0, 0, 2835, 2835, 0, 0))
+    elif bid == 28784:
+        tile = Image.new("RGB", (TILE_W, TILE_H))
+        tile.putdata([(10 + 5 * x, 10 + 7 * y, 1) for y in range(TILE_H) for x in range(TILE_W)])
+        tile.save(path, "BMP")
+    elif bid in (28597, 28598, 28599):
+        w, h = size_of(bid)
+        mask = Image.new("1", (w, h), 0)
+        for y in list(range(CORNER)) + list(range(h - CORNER, h)):
+            for x in list(range(CORNER)) + list(range(w - CORNER, w)):
+                mask.putpixel((x, y), 1)
+        save_mask_bmp(mask, path)
+    else:
+        Image.new("RGB", size_of(bid), colour_of(bid)).save(path, "BMP")
 
 
 def main():
@@ -99,8 +78,7 @@ def main():
         if bid == 28784 and variant == "notile":
             continue
         path = os.path.join(outdir, "t%d.bmp" % bid)
-        with open(path, "wb") as fh:
-            fh.write(picture(bid, variant))
+        write_picture(bid, variant, path)
         lines.append('%d BITMAP "%s"\n' % (bid, path.replace("\\", "/")))
     tmp = os.path.join(outdir, "cards.rc.tmp")
     with open(tmp, "w") as fh:

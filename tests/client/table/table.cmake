@@ -17,7 +17,7 @@ if(NOT DORQ_NATIVE)
     add_custom_command(
       OUTPUT ${dir}/cards.rc
       COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/make_test_cards.py ${dir} ${variant}
-      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_test_cards.py
+      DEPENDS ${CMAKE_CURRENT_LIST_DIR}/make_test_cards.py ${PROJECT_SOURCE_DIR}/platform/cardres/make_cards.py
       COMMENT "Drawing the ${variant} test card pictures"
       VERBATIM)
     add_library(table_cards_${variant} SHARED ${dir}/cards.rc)
@@ -36,7 +36,7 @@ if(NOT DORQ_NATIVE)
   add_custom_command(
     OUTPUT ${TABLE_TIP}/GetTicketsTip0.png ${TABLE_TIP}/Digit0.png
     COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/res/make_table_pictures.py --skins ${CMAKE_CURRENT_BINARY_DIR}
-    DEPENDS ${PROJECT_SOURCE_DIR}/res/make_table_pictures.py
+    DEPENDS ${PROJECT_SOURCE_DIR}/res/make_table_pictures.py ${PROJECT_SOURCE_DIR}/platform/cardres/make_cards.py
     COMMENT "Drawing the tickets tip of the test skin folder"
     VERBATIM)
   add_custom_target(table_test_files DEPENDS ${CMAKE_CURRENT_BINARY_DIR}/cards_real/qdcardres.dll
