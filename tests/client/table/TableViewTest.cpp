@@ -1,8 +1,13 @@
 // The card table's window under Wine on Xvfb, at the table size of an 800 x 600 and
 // of a 1280 x 1024 screen: where its buttons go, clicks on my cards and what they do
 // to Play, the sort and select buttons, the right button, and pictures of a dealt
-// table as players see it (kept as PNG files beside the test program;
-// DORQ_TABLE_HOLD=seconds keeps the table on the screen for a look).
+// table with its buttons as players see it (kept as PNG files beside the test
+// program).
+//
+// The windows lie off the screen, so that they never cover the windows of the tests
+// that run beside these on the same display. DORQ_TABLE_HOLD=seconds puts the dealt
+// table on the screen instead, keeps it there that long and saves what the screen
+// shows as well.
 #include <gtest/gtest.h>
 
 #include <afxwin.h>
@@ -55,13 +60,14 @@ const int kAboveTable = 60;
 // main frame lays it out.
 class TableWindow {
 public:
-  explicit TableWindow(const Screen& screen, BOOL watcher = FALSE) {
+  explicit TableWindow(const Screen& screen, BOOL watcher = FALSE, BOOL onScreen = FALSE) {
     theApp.SmallScreen = IsSmallScreenWidth(screen.width);
     theApp.Launch.ChairNo = 0;
     theApp.Launch.LookOn = watcher;
     theApp.SortFlag = 0;
-    m_host.CreateEx(WS_EX_TOPMOST, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), "table",
-                    WS_POPUP | WS_VISIBLE, 0, 0, screen.width, screen.height, NULL, NULL);
+    const int at = onScreen ? 0 : -20000;
+    m_host.CreateEx(onScreen ? WS_EX_TOPMOST : 0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)),
+                    "table", WS_POPUP | WS_VISIBLE, at, at, screen.width, screen.height, NULL, NULL);
     view = static_cast<CTableView*>(RUNTIME_CLASS(CTableView)->CreateObject());
     CRect rect(0, kAboveTable, screen.width * 3 / 4, screen.height);
     view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, &m_host, AFX_IDW_PANE_FIRST, NULL);
@@ -262,33 +268,63 @@ TEST_P(TableViewTest, AWatchersFaceDownHandTakesNoClicks) {
   EXPECT_TRUE(w.RaisedIds().empty());
 }
 
-// What is on the screen where the table lies.
-void SaveScreen(CTableView* view, const char* name) {
-  CRect r;
-  view->GetWindowRect(&r);
-  uitest::DibCanvas shot(r.Width(), r.Height());
-  HDC screen = ::GetDC(NULL);
-  ::BitBlt(shot.dc.m_hDC, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
-  ::ReleaseDC(NULL, screen);
+void SavePicture(const uitest::DibCanvas& picture, const char* kind, const char* name) {
   CString path;
-  path.Format("%stable_screen_%s.png", (LPCTSTR)tabletest::ExeFolder(), name);
-  EXPECT_TRUE(tabletest::SavePng(path, shot.Bits(), shot.Width(), shot.Height()));
+  path.Format("%stable_%s_%s.png", (LPCTSTR)tabletest::ExeFolder(), kind, name);
+  EXPECT_TRUE(tabletest::SavePng(path, picture.Bits(), picture.Width(), picture.Height()));
 }
 
-TEST_P(TableViewTest, ADealtTableOnTheScreen) {
+// The table as its window draws it: the table itself, then each visible button into
+// its place.
+void PrintTable(CTableView* view, uitest::DibCanvas* picture) {
+  const CRect client = view->Model().Geometry().ClientRect();
+  view->Painter().PaintArea(&picture->dc, client);
+  for (CWnd* child = view->GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+    if (!child->IsWindowVisible()) continue;
+    CRect r;
+    child->GetWindowRect(&r);
+    view->ScreenToClient(&r);
+    // Each button draws into a picture of its own (it draws from its own origin).
+    uitest::DibCanvas button(r.Width(), r.Height());
+    child->SendMessage(WM_PRINTCLIENT, (WPARAM)button.dc.m_hDC, PRF_CLIENT | PRF_ERASEBKGND);
+    ::BitBlt(picture->dc.m_hDC, r.left, r.top, r.Width(), r.Height(), button.dc.m_hDC, 0, 0, SRCCOPY);
+  }
+}
+
+// What the screen shows where the table lies.
+void GrabScreen(CTableView* view, uitest::DibCanvas* picture) {
+  CRect r;
+  view->GetWindowRect(&r);
+  HDC screen = ::GetDC(NULL);
+  ::BitBlt(picture->dc.m_hDC, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
+  ::ReleaseDC(NULL, screen);
+}
+
+TEST_P(TableViewTest, ADealtTable) {
+  const char* hold = getenv("DORQ_TABLE_HOLD");
   CUiHandleTrace::Start();
   {
-    TableWindow w(GetParam());
+    TableWindow w(GetParam(), FALSE, hold != nullptr);
     w.Deal();
     w.Click(WM_LBUTTONDOWN, w.OnCard(9));
     w.Click(WM_LBUTTONDOWN, w.OnCard(10));
-    w.view->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    SaveScreen(w.view, GetParam().name);
-    const char* hold = getenv("DORQ_TABLE_HOLD");
-    for (DWORD end = ::GetTickCount() + (hold ? atoi(hold) * 1000 : 0); ::GetTickCount() < end;) {
+    const CTableGeometry& g = w.Model().Geometry();
+    uitest::DibCanvas picture(g.Width(), g.Height());
+    PrintTable(w.view, &picture);
+    SavePicture(picture, "window", GetParam().name);
+    // The buttons are in the picture: Play's face where the table has none.
+    CRect play = g.GetControlRect(kIdPlay);
+    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE) & 0xFFFFFF, picture.Pixel(play.left + 4, play.top + 4));
+    if (hold) {
+      w.view->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
       Pump();
-      ::Sleep(20);
+      uitest::DibCanvas shot(g.Width(), g.Height());
+      GrabScreen(w.view, &shot);
+      SavePicture(shot, "screen", GetParam().name);
+      for (DWORD end = ::GetTickCount() + atoi(hold) * 1000; ::GetTickCount() < end;) {
+        Pump();
+        ::Sleep(20);
+      }
     }
   }
   // The table and its buttons let go of every picture, font and device context.
