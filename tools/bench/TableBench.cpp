@@ -12,6 +12,7 @@
 
 #include "client/GameApp.h"
 #include "client/table/TableView.h"
+#include "tests/support/WindowPump.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ CBenchApp theApp;
 
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
+void Pump() { PumpUntil([] { return true; }, 0); }
 
 double Now() {
   LARGE_INTEGER count, frequency;

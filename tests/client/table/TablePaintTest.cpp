@@ -241,7 +241,8 @@ std::vector<Change> Changes() {
          m.PutPlayedCards(kSeatRight, 3, three);
          return std::vector<CRect>{old, m.GetPlayedBounds(kSeatRight)};
        }},
-      {"the left seat's play taken away", [](CTableModel& m) { return std::vector<CRect>{m.ClearPlayedCards(kSeatLeft)}; }},
+      {"the left seat's play taken away",
+       [](CTableModel& m) { return std::vector<CRect>{m.ClearPlayedCards(kSeatLeft)}; }},
       {"my play taken away", [](CTableModel& m) { return std::vector<CRect>{m.ClearPlayedCards(kSeatMine)}; }},
       {"the clock ticks",
        [](CTableModel& m) {

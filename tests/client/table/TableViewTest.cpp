@@ -21,6 +21,7 @@
 #include "client/GameApp.h"
 #include "client/table/TableView.h"
 #include "tests/client/table/TableWinTestSupport.h"
+#include "tests/support/WindowPump.h"
 #include "tests/ui/UiWinTestSupport.h"
 #include "ui/HandleTrace.h"
 
@@ -39,13 +40,8 @@ CTableTestApp theApp;
 
 namespace {
 
-void Pump() {
-  MSG msg;
-  while (::PeekMessage(&msg, NULL, 0, 0, PM_REMOVE)) {
-    ::TranslateMessage(&msg);
-    ::DispatchMessage(&msg);
-  }
-}
+// What is pending, once.
+void Pump() { PumpUntil([] { return true; }, 0); }
 
 struct Screen {
   const char* name;
@@ -66,8 +62,11 @@ public:
     theApp.Launch.LookOn = watcher;
     theApp.SortFlag = 0;
     const int at = onScreen ? 0 : -20000;
-    m_host.CreateEx(onScreen ? WS_EX_TOPMOST : 0, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)),
-                    "table", WS_POPUP | WS_VISIBLE, at, at, screen.width, screen.height, NULL, NULL);
+    const DWORD exStyle = onScreen ? WS_EX_TOPMOST : WS_EX_NOACTIVATE;
+    m_host.CreateEx(exStyle, AfxRegisterWndClass(0, NULL, (HBRUSH)(COLOR_BTNFACE + 1)), "table", WS_POPUP, at, at,
+                    screen.width, screen.height, NULL, NULL);
+    // Shown without taking the activation from whatever window another test uses.
+    m_host.ShowWindow(onScreen ? SW_SHOW : SW_SHOWNOACTIVATE);
     view = static_cast<CTableView*>(RUNTIME_CLASS(CTableView)->CreateObject());
     CRect rect(0, kAboveTable, screen.width * 3 / 4, screen.height);
     view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, &m_host, AFX_IDW_PANE_FIRST, NULL);
@@ -143,7 +142,9 @@ TEST_P(TableViewTest, ButtonsGoToTheirPlacesAndFollowTheSize) {
   EXPECT_EQ(GetParam().height - kAboveTable, g.Height());
   for (unsigned id : ids) {
     CRect got = w.ControlRect(id), want = g.GetControlRect(id);
-    EXPECT_TRUE(got == want) << id << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom << " instead of " << want.left << "," << want.top << "," << want.right << "," << want.bottom;
+    EXPECT_TRUE(got == want) << id << ": " << got.left << "," << got.top << "," << got.right << "," << got.bottom
+                             << " instead of " << want.left << "," << want.top << "," << want.right << ","
+                             << want.bottom;
     EXPECT_FALSE(w.Visible(id)) << id;  // everything starts hidden
   }
   const int t = IsSmallScreenWidth(GetParam().width) ? 24 : 28;
@@ -321,10 +322,7 @@ TEST_P(TableViewTest, ADealtTable) {
       uitest::DibCanvas shot(g.Width(), g.Height());
       GrabScreen(w.view, &shot);
       SavePicture(shot, "screen", GetParam().name);
-      for (DWORD end = ::GetTickCount() + atoi(hold) * 1000; ::GetTickCount() < end;) {
-        Pump();
-        ::Sleep(20);
-      }
+      HoldForALook("DORQ_TABLE_HOLD");
     }
   }
   // The table and its buttons let go of every picture, font and device context.
