@@ -76,14 +76,14 @@ ensure_prefix() {
   # The dialogs' Chinese faces (宋体 and the like) have no font of their own here and
   # would fall back to WenQuanYi Zen Hei, whose small bitmap strikes draw broken strokes;
   # WenQuanYi Micro Hei draws them whole at every size (unsmoothed: see fonts.conf).
-  if [ ! -f "$WINEPREFIX/.fonts" ]; then
+  if [ ! -f "$WINEPREFIX/.fonts2" ]; then
     local face
-    for face in 宋体 新宋体 黑体 SimSun NSimSun SimHei; do
+    for face in 宋体 新宋体 黑体 楷体 楷体_GB2312 仿宋 仿宋_GB2312 SimSun NSimSun SimHei KaiTi KaiTi_GB2312 FangSong; do
       run_wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$(printf '%s' "$face" | iconv -f UTF-8 -t GBK)" \
         /d "WenQuanYi Micro Hei" /f >/dev/null 2>&1 || true
     done
     "$wineserver_bin" -w || true
-    touch "$WINEPREFIX/.fonts"
+    touch "$WINEPREFIX/.fonts2"
   fi
 }
 # Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.

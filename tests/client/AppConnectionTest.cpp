@@ -237,7 +237,8 @@ TEST_F(AppConnectionTest, EnteringTakesARunningGameAndShowsTheRefusalsNotice) {
       EXPECT_TRUE(WaitUntil([&] { return NoticeShown() && NoticeText() == c.notice; }));
       HideNotice();
     } else {
-      EXPECT_LT(elapsed, 1500u);
+      // No pause: quicker than the pause itself, however slow the machine's round trip.
+      EXPECT_LT(elapsed, kEnterNoticePauseMs);
       EXPECT_FALSE(NoticeShown());
     }
   }
