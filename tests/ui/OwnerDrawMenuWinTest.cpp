@@ -8,6 +8,7 @@
 #include "res/MenuIds.h"
 #include "tests/net/HexBytes.h"
 #include "tests/ui/Menu173Bytes.h"
+#include "tests/ui/UiTestResource.h"
 #include "tests/ui/UiWinTestSupport.h"
 #include "ui/HandleTrace.h"
 #include "ui/OwnerDrawMenu.h"
@@ -442,6 +443,34 @@ TEST(OwnerDrawMenu, DisabledImagesAreEmbossedOffScreenAndEveryHandleGoes) {
   CUiHandleTrace::Stop();
   EXPECT_GT(CUiHandleTrace::CountNoted(), 100);
   EXPECT_EQ(0, CUiHandleTrace::CountLive());
+}
+
+TEST(OwnerDrawMenu, ItemsTakeTheirImageFromAToolbarResource) {
+  COwnerDrawMenu menu;
+  ASSERT_TRUE(menu.CreatePopupMenu());
+  ASSERT_TRUE(menu.AppendItem(L"Paste", 0, 102, IDR_TEST_TOOLBAR));
+  ASSERT_TRUE(menu.AppendItem(L"Other", 0, 555, IDR_TEST_TOOLBAR));
+  ASSERT_TRUE(menu.AppendItem(L"None", 0, 100, IDR_TEST_TOOLBAR_NO_BITMAP));
+  MenuItemRecord* paste = menu.GetRecord(0);
+  EXPECT_EQ(IDR_TEST_TOOLBAR, paste->m_nImageSource);
+  EXPECT_EQ(2, paste->m_nImageIndex) << "the buttons before it, the separator not counted";
+  ASSERT_NE(nullptr, paste->m_pImages);
+  EXPECT_EQ(3, paste->m_pImages->GetImageCount()) << "the strip cut into 16 x 15 images";
+  int index = -1;
+  EXPECT_TRUE(menu.FindToolbarImage(101, IDR_TEST_TOOLBAR, &index));
+  EXPECT_EQ(1, index);
+  EXPECT_FALSE(menu.FindToolbarImage(555, IDR_TEST_TOOLBAR, &index));
+  EXPECT_EQ(0, menu.GetRecord(1)->m_nImageIndex) << "not a button: the first image";
+  MenuItemRecord* none = menu.GetRecord(2);
+  EXPECT_EQ(-1, none->m_nImageSource) << "no bitmap: no image";
+  EXPECT_EQ(-1, none->m_nImageIndex);
+  EXPECT_EQ(nullptr, none->m_pImages);
+  // The image stands in its cell at (L + 2, T + dy + 2).
+  DibCanvas canvas(160, 19);
+  DRAWITEMSTRUCT dis = DrawStruct(menu.m_hMenu, 0, canvas.dc.m_hDC, CRect(0, 0, 160, 19), 0);
+  menu.DrawClassic(&dis, *paste);
+  const COLORREF face = Rgb(COwnerDrawMenu::FaceColor());
+  EXPECT_GT(CountNot(canvas, CRect(2, 2, 18, 17), face), 10);
 }
 
 // Should the system never go idle in its menu loop, the menu still closes.
