@@ -111,6 +111,11 @@ run_tests() {
   echo "== road: $(road_name)"
   ensure_prefix
   start_display
+  # The prefix's services (services.exe, rpcss, plugplay...) outlive the program that
+  # starts them and keep its output open: started here, with no output, they hold no
+  # test's pipe, so ctest sees each test end when its program does.
+  "$wineserver_bin" -p
+  run_wine wineboot </dev/null >/dev/null 2>&1 || true
   local status=0
   echo "== native tests (AddressSanitizer, UBSan)"
   ctest --test-dir "$build_native" --no-tests=error --output-on-failure -j"$(nproc)" "$@" || status=1
