@@ -1,0 +1,16 @@
+// The chat pane's window messages (all sent, never posted: a text argument stays the
+// sender's and the pane copies it). WM_GAME_ENTERED is the main frame's message,
+// passed on to the panes.
+#pragma once
+
+#include "platform/afx/WinTypes.h"
+
+#ifndef WM_APP
+#define WM_APP 0x8000
+#endif
+
+#define WM_GAME_ENTERED (WM_APP + 3356)   // -: the welcome line
+#define WM_CHAT_CLEAR (WM_APP + 3463)     // -: empties the history
+#define WM_CHAT_APPEND (WM_APP + 3476)    // wParam: marked-up text, appended
+#define WM_CHAT_SETINPUT (WM_APP + 3477)  // wParam: text, replaces the input's
+#define WM_CHAT_FACE (WM_APP + 3478)      // wParam: face number, sent to the table
