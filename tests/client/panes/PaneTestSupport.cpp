@@ -1,0 +1,216 @@
+#include "tests/client/panes/PaneTestSupport.h"
+
+#include <zlib.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "tests/support/WindowPump.h"
+
+namespace panetest {
+
+BOOL CRecordingConnection::Request(const DeliveryHeader* target, const NetMessage* request, NetMessage* reply,
+                                   BOOL* timedOut, DWORD, int, int, BOOL, LPCSTR, int) {
+  Sent s;
+  s.id = request->header[1];
+  s.wait = target != nullptr && target->replyWanted != 0;
+  if (request->data != nullptr && request->length > 0) s.body.assign(request->data, request->data + request->length);
+  sent.push_back(s);
+  if (timedOut != nullptr) *timedOut = FALSE;
+  if (reply != nullptr) {
+    memset(reply, 0, sizeof *reply);
+    reply->header[1] = 10;
+  }
+  return TRUE;
+}
+
+std::vector<CRecordingConnection::Sent> CRecordingConnection::Of(int32_t id) const {
+  std::vector<Sent> out;
+  for (const Sent& s : sent)
+    if (s.id == id) out.push_back(s);
+  return out;
+}
+
+CTempFolder::CTempFolder(const char* prefix) {
+  char temp[MAX_PATH];
+  ::GetTempPathA(sizeof temp, temp);
+  char name[MAX_PATH];
+  _snprintf(name, sizeof name, "%s%s%lu_%lu\\", temp, prefix, ::GetCurrentProcessId(), ::GetTickCount());
+  m_path = name;
+  ::CreateDirectoryA(m_path.c_str(), NULL);
+  m_folders.push_back(m_path);
+}
+
+CTempFolder::~CTempFolder() {
+  for (const std::string& f : m_files) {
+    ::SetFileAttributesA(f.c_str(), FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileA(f.c_str());
+  }
+  for (auto it = m_folders.rbegin(); it != m_folders.rend(); ++it) ::RemoveDirectoryA(it->c_str());
+}
+
+std::string CTempFolder::MakeFolder(const std::string& relative) {
+  std::string path = m_path;
+  size_t start = 0;
+  while (start < relative.size()) {
+    size_t end = relative.find('\\', start);
+    if (end == std::string::npos) end = relative.size();
+    path += relative.substr(start, end - start) + "\\";
+    if (::CreateDirectoryA(path.c_str(), NULL)) m_folders.push_back(path);
+    start = end + 1;
+  }
+  return path;
+}
+
+std::string CTempFolder::WriteFile(const std::string& relative, const std::vector<BYTE>& bytes, bool readOnly) {
+  std::string path = m_path + relative;
+  FILE* out = fopen(path.c_str(), "wb");
+  if (out != nullptr) {
+    if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+    m_files.push_back(path);
+    if (readOnly) ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
+  }
+  return path;
+}
+
+std::vector<BYTE> MakeBmp(int width, int height, COLORREF colour, bool disc) {
+  BITMAPFILEHEADER fh = {};
+  BITMAPINFOHEADER ih = {};
+  const int rowBytes = (width * 3 + 3) / 4 * 4;
+  ih.biSize = sizeof ih;
+  ih.biWidth = width;
+  ih.biHeight = height;
+  ih.biPlanes = 1;
+  ih.biBitCount = 24;
+  ih.biSizeImage = height * rowBytes;
+  fh.bfType = 0x4D42;
+  fh.bfOffBits = sizeof fh + sizeof ih;
+  fh.bfSize = fh.bfOffBits + ih.biSizeImage;
+  std::vector<BYTE> out(fh.bfSize, 0);
+  memcpy(out.data(), &fh, sizeof fh);
+  memcpy(out.data() + sizeof fh, &ih, sizeof ih);
+  BYTE* pixels = out.data() + fh.bfOffBits;
+  const double cx = (width - 1) / 2.0, cy = (height - 1) / 2.0, r = (width < height ? width : height) / 2.0 - 1;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      bool inside = !disc || (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r;
+      COLORREF c = inside ? colour : RGB(255, 255, 255);
+      BYTE* p = pixels + y * rowBytes + x * 3;
+      p[0] = GetBValue(c);
+      p[1] = GetGValue(c);
+      p[2] = GetRValue(c);
+    }
+  return out;
+}
+
+namespace {
+
+void PutBig32(std::vector<BYTE>& out, uint32_t v) {
+  out.push_back((BYTE)(v >> 24));
+  out.push_back((BYTE)(v >> 16));
+  out.push_back((BYTE)(v >> 8));
+  out.push_back((BYTE)v);
+}
+
+void PutChunk(std::vector<BYTE>& out, const char* type, const std::vector<BYTE>& data) {
+  PutBig32(out, (uint32_t)data.size());
+  size_t start = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data.begin(), data.end());
+  uLong crc = crc32(0L, Z_NULL, 0);
+  crc = crc32(crc, out.data() + start, (uInt)(out.size() - start));
+  PutBig32(out, (uint32_t)crc);
+}
+
+}  // namespace
+
+bool SavePng(const std::string& path, const std::vector<DWORD>& pixels, int width, int height) {
+  if (width <= 0 || height <= 0 || pixels.size() < (size_t)width * height) return false;
+  std::vector<BYTE> raw;
+  raw.reserve((size_t)height * (width * 3 + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    for (int x = 0; x < width; ++x) {
+      DWORD v = pixels[(size_t)y * width + x];
+      raw.push_back((BYTE)(v >> 16));
+      raw.push_back((BYTE)(v >> 8));
+      raw.push_back((BYTE)v);
+    }
+  }
+  uLongf packedSize = compressBound((uLong)raw.size());
+  std::vector<BYTE> packed(packedSize);
+  if (compress(packed.data(), &packedSize, raw.data(), (uLong)raw.size()) != Z_OK) return false;
+  packed.resize(packedSize);
+  std::vector<BYTE> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<BYTE> header;
+  PutBig32(header, (uint32_t)width);
+  PutBig32(header, (uint32_t)height);
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", packed);
+  PutChunk(png, "IEND", {});
+  FILE* out = fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  bool ok = fwrite(png.data(), 1, png.size(), out) == png.size();
+  fclose(out);
+  return ok;
+}
+
+std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height) {
+  std::vector<DWORD> pixels;
+  RECT r;
+  if (!::GetWindowRect(hWnd, &r)) return pixels;
+  ::SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
+  PumpFor(300);
+  int w = r.right - r.left, h = r.bottom - r.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC screen = ::GetDC(NULL);
+  HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+  HDC mem = ::CreateCompatibleDC(screen);
+  HGDIOBJ old = ::SelectObject(mem, dib);
+  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  ::GdiFlush();
+  pixels.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + (size_t)w * h);
+  ::SelectObject(mem, old);
+  ::DeleteDC(mem);
+  ::DeleteObject(dib);
+  ::ReleaseDC(NULL, screen);
+  ::SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  *width = w;
+  *height = h;
+  return pixels;
+}
+
+std::string SaveShot(HWND hWnd, const char* name) {
+  char exe[MAX_PATH] = {0};
+  ::GetModuleFileNameA(NULL, exe, MAX_PATH);
+  std::string folder = exe;
+  folder = folder.substr(0, folder.find_last_of('\\') + 1) + "shots\\";
+  ::CreateDirectoryA(folder.c_str(), NULL);
+  int w = 0, h = 0;
+  std::vector<DWORD> pixels = CaptureWindow(hWnd, &w, &h);
+  std::string path = folder + name + ".png";
+  return SavePng(path, pixels, w, h) ? path : std::string();
+}
+
+std::string Hex(const void* data, size_t size) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  const BYTE* p = static_cast<const BYTE*>(data);
+  for (size_t i = 0; i < size; ++i) {
+    out += digits[p[i] >> 4];
+    out += digits[p[i] & 15];
+  }
+  return out;
+}
+
+}  // namespace panetest
