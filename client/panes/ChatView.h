@@ -75,9 +75,9 @@ public:
   CImageButton& GetFaceButton() { return m_faceButton; }
   CFaceWnd& GetPicker() { return m_picker; }
 
-  static const int kInputHeight = 20;
-  static const int kNormalTextHeight = 300;
-  static const int kNoticeTextHeight = 3000;
+  static constexpr int kInputHeight = 20;
+  static constexpr int kNormalTextHeight = 300;
+  static constexpr int kNoticeTextHeight = 3000;
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -9,6 +9,9 @@ const int kCtrlBarButtons = 4;
 const int kBannerTop = 2;
 const int kBannerHeight = 58;
 const int kCtrlBarButtonTop = 3;
+// The buttons' pictures (bitmaps 206 to 209), and so the buttons.
+const int kBarPictureWidth = 47;
+const int kBarPictureHeight = 56;
 
 // SM_CXSCREEN x 3 / 4 + 2.
 int BannerRightEdge(int screenWidth);

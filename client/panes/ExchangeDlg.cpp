@@ -63,14 +63,19 @@ CExchangeDlg::~CExchangeDlg() {
 
 CExchangeDlg* CExchangeDlg::Open(const CRect& tablePane, LPCTSTR url) {
   CExchangeDlg* dlg = new CExchangeDlg;
-  dlg->SetTableRect(tablePane);
-  if (!dlg->Create()) {
+  if (!dlg->OpenOn(tablePane, url)) {
     delete dlg;
     return nullptr;
   }
-  dlg->ShowAndRedraw();
-  dlg->PostNavigate(url);
   return dlg;
+}
+
+BOOL CExchangeDlg::OpenOn(const CRect& tablePane, LPCTSTR url) {
+  SetTableRect(tablePane);
+  if (!Create()) return FALSE;
+  ShowAndRedraw();
+  PostNavigate(url);
+  return TRUE;
 }
 
 BOOL CExchangeDlg::Create(CWnd* pParent) { return CDialog::Create(IDD_EXCHANGE, pParent); }

@@ -30,6 +30,8 @@ public:
   // table pane's window rectangle, shown, redrawn and sent the address. Null (and
   // nothing left behind) when the window cannot be made.
   static CExchangeDlg* Open(const CRect& tablePane, LPCTSTR url);
+  // The same road on this object: FALSE when its window cannot be made.
+  BOOL OpenOn(const CRect& tablePane, LPCTSTR url);
 
   // Where OnInitDialog centres the window (the table pane's window rectangle);
   // without it, over the main window.

@@ -52,6 +52,11 @@ void CGameCtrlBar::OnInitBar() {
   for (int i = 0; i < kCtrlBarButtons; ++i) {
     m_buttons[i]->SetBitmapImages(kButtonBitmaps[i], kTransparent, kButtonBitmaps[i], kTransparent);
     m_buttons[i]->SetTransparent(FALSE);
+    // Each button takes its picture's size: the template's dialog units follow the
+    // dialog font's metrics, which differ from system to system, and wider buttons
+    // would no longer fit beside the banner on a screen 800 pixels wide.
+    if (m_buttons[i]->m_hWnd != NULL)
+      m_buttons[i]->SetWindowPos(NULL, 0, 0, kBarPictureWidth, kBarPictureHeight, SWP_NOMOVE | SWP_NOZORDER);
   }
   for (int i = 0; i < kCtrlBarButtons; ++i)
     m_buttons[i]->SetButtonSound(MAKEINTRESOURCEA(IDW_BAR_BUTTON), module, 0, TRUE);

@@ -37,7 +37,7 @@ public:
   // 0 rules, 1 settings, 2 help, 3 exit.
   CImageButton& GetButton(int index) { return *m_buttons[index]; }
 
-  static const COLORREF kBarColour = 0xA3835C;  // red 92, green 131, blue 163
+  static constexpr COLORREF kBarColour = 0xA3835C;  // red 92, green 131, blue 163
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;

@@ -15,6 +15,7 @@ if(NOT DORQ_NATIVE)
       ${CMAKE_CURRENT_LIST_DIR}/AppWinTestSupport.cpp
       ${CMAKE_CURRENT_LIST_DIR}/panes/PaneTestSupport.cpp
       ${CMAKE_CURRENT_LIST_DIR}/panes/ChatViewWinTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/panes/BarExchangeWinTest.cpp
     LIBS dorq_client dorq_res dorq_frame dorq_ui dorq_imagekit dorq_net dorq_afx ws2_32 ZLIB::ZLIB)
   set_tests_properties(client_chatbar_win_test PROPERTIES
     FIXTURES_REQUIRED "client_chatbar_pages;client_chatbar_refused"
