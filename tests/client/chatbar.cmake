@@ -19,5 +19,6 @@ if(NOT DORQ_NATIVE)
     LIBS dorq_client dorq_res dorq_frame dorq_ui dorq_imagekit dorq_net dorq_afx ws2_32 ZLIB::ZLIB)
   set_tests_properties(client_chatbar_win_test PROPERTIES
     FIXTURES_REQUIRED "client_chatbar_pages;client_chatbar_refused"
-    ENVIRONMENT "DORQ_HTTP_ALLOWED=${client_chatbar_pages_DIR};DORQ_HTTP_REFUSED=${client_chatbar_refused_DIR}")
+    ENVIRONMENT "DORQ_HTTP_ALLOWED=${client_chatbar_pages_DIR};DORQ_HTTP_REFUSED=${client_chatbar_refused_DIR};DORQ_SHARE_FACES=${DORQ_SHARE_PICTURES}/face")
+  add_dependencies(client_chatbar_win_test share_pictures)
 endif()

@@ -351,3 +351,69 @@ TEST(ChatFallback, AnEmptyWhitePane) {
 }
 
 }  // namespace
+
+namespace {
+
+// The pane as a player sees it: the platform's emoticons (drawn at build time, in
+// DORQ_SHARE_FACES) in a lobby folder, a history of event lines, own lines and
+// faces, and the picker open over it.
+TEST(ChatPicture, ThePaneWithItsLinesAndThePicker) {
+  const char* share = getenv("DORQ_SHARE_FACES");
+  if (share == nullptr) GTEST_SKIP() << "no emoticons";
+  AfxOleInit();
+  ASSERT_TRUE(InitRichEdit2());
+  panetest::CTempFolder lobby("dorqlook");
+  std::string faces = lobby.MakeFolder("Share\\Image\\face");
+  std::string from = std::string("Z:") + share;
+  for (char& c : from)
+    if (c == '/') c = '\\';
+  WIN32_FIND_DATAA found;
+  HANDLE h = ::FindFirstFileA((from + "\\*.bmp").c_str(), &found);
+  ASSERT_NE(INVALID_HANDLE_VALUE, h);
+  std::vector<std::string> copied;
+  do {
+    std::string target = faces + found.cFileName;
+    if (::CopyFileA((from + "\\" + found.cFileName).c_str(), target.c_str(), FALSE)) copied.push_back(target);
+  } while (::FindNextFileA(h, &found));
+  ::FindClose(h);
+  std::string saved = g_lobbyFolder;
+  g_lobbyFolder = lobby.Path();
+  ResetLaunchParams(&theApp.Launch);
+  theApp.Launch.ChairNo = 0;
+  memset(theApp.Players, 0, sizeof theApp.Players);
+  theApp.Players[0] = Person(21, 0, "zhang", "张三");
+  theApp.Players[1] = Person(22, 1, "wang", "");
+  memset(&theApp.Room, 0, sizeof theApp.Room);
+  strcpy(theApp.Room.RoomName, "新手房");
+  strcpy(theApp.Room.TableName, "第3桌");
+
+  CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(CTestChatView), CRect(640, 80, 960, 560), "chat");
+  ASSERT_NE(nullptr, frame);
+  CTestChatView* view = DYNAMIC_DOWNCAST(CTestChatView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(nullptr, view);
+  CRecordingConnection connection;
+  view->SetConnection(&connection);
+  view->SendMessage(WM_GAME_ENTERED);
+  view->ShowLookOnJoined(Person(31, 0, "li", "小李", true));
+  EnterGameRequest ready;
+  memset(&ready, 0, sizeof ready);
+  ready.Chair = 1;
+  view->ShowPlayerStarted(ready);
+  view->ShowCallPlayer(1, 0);
+  view->GetInput().SetWindowText("大家好");
+  view->SendChatText();
+  view->now += 3000;
+  view->SendFace(3);
+  view->ShowLookPermission(21, 31, 1);
+  view->GetFaceButton().SendMessage(BM_CLICK);
+  PumpFor(100);
+  EXPECT_GT(view->GetPicker().GetFaceCount(), 10);
+  EXPECT_EQ(2u, connection.Of(GM_CHAT).size());
+  EXPECT_FALSE(panetest::SaveShot(frame->m_hWnd, "chat_pane").empty());
+  frame->DestroyWindow();
+  PumpFor(50);
+  for (const std::string& f : copied) ::DeleteFileA(f.c_str());
+  g_lobbyFolder = saved;
+}
+
+}  // namespace

@@ -1,11 +1,10 @@
 #include "tests/client/panes/PaneTestSupport.h"
 
-#include <zlib.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "tests/support/WindowPump.h"
+#include "tests/ui/PngWriter.h"
 
 namespace panetest {
 
@@ -104,59 +103,6 @@ std::vector<BYTE> MakeBmp(int width, int height, COLORREF colour, bool disc) {
   return out;
 }
 
-namespace {
-
-void PutBig32(std::vector<BYTE>& out, uint32_t v) {
-  out.push_back((BYTE)(v >> 24));
-  out.push_back((BYTE)(v >> 16));
-  out.push_back((BYTE)(v >> 8));
-  out.push_back((BYTE)v);
-}
-
-void PutChunk(std::vector<BYTE>& out, const char* type, const std::vector<BYTE>& data) {
-  PutBig32(out, (uint32_t)data.size());
-  size_t start = out.size();
-  out.insert(out.end(), type, type + 4);
-  out.insert(out.end(), data.begin(), data.end());
-  uLong crc = crc32(0L, Z_NULL, 0);
-  crc = crc32(crc, out.data() + start, (uInt)(out.size() - start));
-  PutBig32(out, (uint32_t)crc);
-}
-
-}  // namespace
-
-bool SavePng(const std::string& path, const std::vector<DWORD>& pixels, int width, int height) {
-  if (width <= 0 || height <= 0 || pixels.size() < (size_t)width * height) return false;
-  std::vector<BYTE> raw;
-  raw.reserve((size_t)height * (width * 3 + 1));
-  for (int y = 0; y < height; ++y) {
-    raw.push_back(0);
-    for (int x = 0; x < width; ++x) {
-      DWORD v = pixels[(size_t)y * width + x];
-      raw.push_back((BYTE)(v >> 16));
-      raw.push_back((BYTE)(v >> 8));
-      raw.push_back((BYTE)v);
-    }
-  }
-  uLongf packedSize = compressBound((uLong)raw.size());
-  std::vector<BYTE> packed(packedSize);
-  if (compress(packed.data(), &packedSize, raw.data(), (uLong)raw.size()) != Z_OK) return false;
-  packed.resize(packedSize);
-  std::vector<BYTE> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  std::vector<BYTE> header;
-  PutBig32(header, (uint32_t)width);
-  PutBig32(header, (uint32_t)height);
-  header.insert(header.end(), {8, 2, 0, 0, 0});
-  PutChunk(png, "IHDR", header);
-  PutChunk(png, "IDAT", packed);
-  PutChunk(png, "IEND", {});
-  FILE* out = fopen(path.c_str(), "wb");
-  if (out == nullptr) return false;
-  bool ok = fwrite(png.data(), 1, png.size(), out) == png.size();
-  fclose(out);
-  return ok;
-}
-
 std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height) {
   std::vector<DWORD> pixels;
   RECT r;
@@ -199,7 +145,8 @@ std::string SaveShot(HWND hWnd, const char* name) {
   int w = 0, h = 0;
   std::vector<DWORD> pixels = CaptureWindow(hWnd, &w, &h);
   std::string path = folder + name + ".png";
-  return SavePng(path, pixels, w, h) ? path : std::string();
+  if (pixels.empty()) return std::string();
+  return uitest::WritePng(path, reinterpret_cast<const uint32_t*>(pixels.data()), w, h) ? path : std::string();
 }
 
 std::string Hex(const void* data, size_t size) {

@@ -1,7 +1,7 @@
 // What the Wine tests of the chat pane, the control bar and the exchange dialog
 // share: a game connection that records the requests instead of sending them, a
-// lobby folder of the test's own with generated face pictures, BMP and PNG files,
-// and screenshots of windows.
+// lobby folder of the test's own with generated face pictures and BMP files, and
+// screenshots of windows saved as PNG files.
 #pragma once
 
 #include <afxwin.h>
@@ -54,9 +54,6 @@ private:
 // A 24-bit BMP file of width x height: a disc of the colour on white (the faces'
 // mask colour), or a plain fill when disc is false.
 std::vector<BYTE> MakeBmp(int width, int height, COLORREF colour, bool disc = true);
-
-// Writes a top-down 32-bit picture (0x00RRGGBB per pixel) as a PNG file.
-bool SavePng(const std::string& path, const std::vector<DWORD>& pixels, int width, int height);
 
 // The screen's pixels of a window, which is raised to the top first (other tests'
 // windows on the shared display may lie anywhere).
