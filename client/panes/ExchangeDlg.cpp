@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CExchangeDlg, CDialog)
   ON_MESSAGE(WM_LINK_COMMAND, OnLinkCommand)
   ON_WM_SIZE()
   ON_WM_PAINT()
+  ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
   ON_WM_NCHITTEST()
   ON_BN_CLICKED(IDC_EXCHANGE_CLOSE, OnCloseButton)
   ON_WM_DESTROY()
@@ -187,15 +188,27 @@ void CExchangeDlg::OnSize(UINT nType, int cx, int cy) {
 
 void CExchangeDlg::OnPaint() {
   CPaintDC dc(this);
-  for (int i = 0; i < EXCH_SKIN_COUNT; ++i) m_skins[i].Draw(dc.m_hDC, ExchangeSkinRect(i), nullptr, false);
-  COLORREF oldColour = dc.SetTextColor(RGB(0, 0, 0));
-  int oldMode = dc.SetBkMode(TRANSPARENT);
-  CFont* oldFont = dc.SelectObject(&m_titleFont);
+  Paint(&dc);
+}
+
+LRESULT CExchangeDlg::OnPrintClient(WPARAM wParam, LPARAM lParam) {
+  CDC* pDC = CDC::FromHandle((HDC)wParam);
+  if (pDC == nullptr) return 0;
+  if (lParam & PRF_ERASEBKGND) SendMessage(WM_ERASEBKGND, wParam);
+  Paint(pDC);
+  return 0;
+}
+
+void CExchangeDlg::Paint(CDC* pDC) {
+  for (int i = 0; i < EXCH_SKIN_COUNT; ++i) m_skins[i].Draw(pDC->m_hDC, ExchangeSkinRect(i), nullptr, false);
+  COLORREF oldColour = pDC->SetTextColor(RGB(0, 0, 0));
+  int oldMode = pDC->SetBkMode(TRANSPARENT);
+  CFont* oldFont = pDC->SelectObject(&m_titleFont);
   CPoint title = ExchangeTitleOrigin();
-  dc.TextOut(title.x, title.y, kTitle, (int)strlen(kTitle));
-  dc.SelectObject(oldFont);
-  dc.SetBkMode(oldMode);
-  dc.SetTextColor(oldColour);
+  pDC->TextOut(title.x, title.y, kTitle, (int)strlen(kTitle));
+  pDC->SelectObject(oldFont);
+  pDC->SetBkMode(oldMode);
+  pDC->SetTextColor(oldColour);
 }
 
 LRESULT CExchangeDlg::OnNcHitTest(CPoint point) {

@@ -48,6 +48,10 @@ public:
   BOOL IsOpen() const { return m_hWnd != NULL && ::IsWindow(m_hWnd); }
   BOOL IsShown() const { return IsOpen() && ::IsWindowVisible(m_hWnd); }
 
+  // The borders and the title on a device context of the client area (the window's
+  // paint and its printing use it).
+  void Paint(CDC* pDC);
+
   CLinkHtmlCtrl& GetPage() { return m_page; }
   CImageButton& GetCloseButton() { return m_close; }
   // The address the page was last sent to.
@@ -73,6 +77,7 @@ protected:
   afx_msg LRESULT OnLinkCommand(WPARAM wParam, LPARAM lParam);
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg void OnPaint();
+  afx_msg LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNcHitTest(CPoint point);
   afx_msg void OnCloseButton();
   afx_msg void OnDestroy();

@@ -68,7 +68,7 @@ CBarFrame* MakeBarFrame(int width) {
   CCreateContext context;
   context.m_pNewViewClass = RUNTIME_CLASS(CAdvertView);
   CBarFrame* frame = new CBarFrame;
-  if (!frame->Create(NULL, "bar", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(0, 40, width, 340), NULL, NULL, 0,
+  if (!frame->Create(NULL, "bar", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(panetest::kOffScreen, 40, panetest::kOffScreen + width, 340), NULL, NULL, 0,
                      &context))
     return nullptr;
   frame->InitialUpdateFrame(NULL, TRUE);
@@ -310,6 +310,9 @@ TEST_F(ExchangeDialog, OpensItsPageOverTheTableAndKeepsToTheAllowList) {
   CRect rect;
   dlg.GetWindowRect(&rect);
   EXPECT_EQ(CRect(0, 312, 580, 772), rect);
+  // Off the screen from here on, where it covers no other test's window.
+  dlg.SetWindowPos(NULL, panetest::kOffScreen, 312, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  dlg.GetWindowRect(&rect);
   EXPECT_EQ(1, CExchangeDlg::GetPendingNavigateCount()) << "posted, not yet taken";
   ASSERT_TRUE(PumpUntil([&] { return allowed.Log().find("GET /Activity/Index?activityId=5&_t=77") !=
                                      std::string::npos; },
@@ -346,7 +349,8 @@ TEST_F(ExchangeDialog, OpensItsPageOverTheTableAndKeepsToTheAllowList) {
 }
 
 TEST_F(ExchangeDialog, StrayMessagesLinkCommandsAndClosing) {
-  ASSERT_TRUE(dlg.OpenOn(CRect(0, 0, 1000, 800), allowed.Url("/Activity/Index?activityId=1").c_str()));
+  ASSERT_TRUE(dlg.OpenOn(CRect(2 * panetest::kOffScreen, 0, 0, 800), allowed.Url("/Activity/Index?activityId=1").c_str()));
+  dlg.SetWindowPos(NULL, panetest::kOffScreen, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   PumpUntil([&] { return !dlg.GetPageUrl().IsEmpty(); }, 5000);
   CString first = dlg.GetPageUrl();
   // A navigate message that no PostNavigate made names nothing to free or open.
@@ -374,12 +378,14 @@ TEST_F(ExchangeDialog, StrayMessagesLinkCommandsAndClosing) {
   dlg.Close();
   // And it opens afresh.
   ASSERT_TRUE(dlg.OpenOn(CRect(0, 0, 1000, 800), allowed.Url("/Activity/Index?activityId=3").c_str()));
+  dlg.SetWindowPos(NULL, panetest::kOffScreen, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_TRUE(PumpUntil([&] { return dlg.GetPageUrl().Find("activityId=3") >= 0; }, 5000));
 }
 
 TEST(ExchangeOpen, TheTablesRoadMakesShowsAndPosts) {
   CExchangeDlg* dlg = CExchangeDlg::Open(CRect(0, 0, 960, 1000), "http://127.0.0.1:9/none");
   ASSERT_NE(nullptr, dlg);
+  dlg->SetWindowPos(NULL, panetest::kOffScreen, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_TRUE(dlg->IsShown());
   EXPECT_EQ(1, CExchangeDlg::GetPendingNavigateCount());
   dlg->Close();

@@ -21,6 +21,7 @@
 #include "tests/support/WindowPump.h"
 
 using panetest::CRecordingConnection;
+using panetest::kOffScreen;
 
 namespace {
 
@@ -103,7 +104,7 @@ protected:
     memset(&theApp.Room, 0, sizeof theApp.Room);
     strcpy(theApp.Room.RoomName, "room");
     strcpy(theApp.Room.TableName, "table");
-    frame = MakeFrame(RUNTIME_CLASS(CTestChatView), CRect(700, 60, 1020, 560), "chat");
+    frame = MakeFrame(RUNTIME_CLASS(CTestChatView), CRect(kOffScreen, 60, kOffScreen + 320, 560), "chat");
     ASSERT_NE(nullptr, frame);
     view = DYNAMIC_DOWNCAST(CTestChatView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
     ASSERT_NE(nullptr, view);
@@ -236,7 +237,7 @@ TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   int faceId = eleventh->GetDlgCtrlID();
   EXPECT_GE(faceId, 1);
   EXPECT_LE(faceId, 11);
-  panetest::SaveShot(frame->m_hWnd, "chat_picker");
+  panetest::SaveShot(frame->m_hWnd, "chat_picker", picker.m_hWnd);
 
   eleventh->SendMessage(BM_CLICK);
   PumpFor(50);
@@ -335,7 +336,7 @@ TEST_F(ChatPane, NoticeLinksOpenOnlyAsWebAddresses) {
 }
 
 TEST(ChatFallback, AnEmptyWhitePane) {
-  CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(CChatView2), CRect(700, 60, 1020, 360), "no chat");
+  CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(CChatView2), CRect(kOffScreen, 60, kOffScreen + 320, 360), "no chat");
   ASSERT_NE(nullptr, frame);
   CWnd* pane = frame->GetDlgItem(AFX_IDW_PANE_FIRST);
   ASSERT_NE(nullptr, pane);
@@ -387,7 +388,7 @@ TEST(ChatPicture, ThePaneWithItsLinesAndThePicker) {
   strcpy(theApp.Room.RoomName, "新手房");
   strcpy(theApp.Room.TableName, "第3桌");
 
-  CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(CTestChatView), CRect(640, 80, 960, 560), "chat");
+  CFrameWnd* frame = MakeFrame(RUNTIME_CLASS(CTestChatView), CRect(kOffScreen, 80, kOffScreen + 320, 560), "chat");
   ASSERT_NE(nullptr, frame);
   CTestChatView* view = DYNAMIC_DOWNCAST(CTestChatView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
   ASSERT_NE(nullptr, view);
@@ -409,7 +410,7 @@ TEST(ChatPicture, ThePaneWithItsLinesAndThePicker) {
   PumpFor(100);
   EXPECT_GT(view->GetPicker().GetFaceCount(), 10);
   EXPECT_EQ(2u, connection.Of(GM_CHAT).size());
-  EXPECT_FALSE(panetest::SaveShot(frame->m_hWnd, "chat_pane").empty());
+  EXPECT_FALSE(panetest::SaveShot(frame->m_hWnd, "chat_pane", view->GetPicker().m_hWnd).empty());
   frame->DestroyWindow();
   PumpFor(50);
   for (const std::string& f : copied) ::DeleteFileA(f.c_str());

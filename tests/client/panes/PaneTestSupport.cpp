@@ -103,47 +103,79 @@ std::vector<BYTE> MakeBmp(int width, int height, COLORREF colour, bool disc) {
   return out;
 }
 
-std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height) {
+namespace {
+
+// A 32-bit top-down DIB selected into a memory DC.
+struct Canvas {
+  Canvas(int w, int h) : width(w), height(h) {
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = -h;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc = ::CreateCompatibleDC(NULL);
+    bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, NULL, 0);
+    old = ::SelectObject(dc, bitmap);
+  }
+  ~Canvas() {
+    ::SelectObject(dc, old);
+    ::DeleteObject(bitmap);
+    ::DeleteDC(dc);
+  }
+  int width, height;
+  HDC dc;
+  HBITMAP bitmap;
+  HGDIOBJ old;
+  void* bits = nullptr;
+};
+
+// The window as it paints itself, then each visible child over it where it lies,
+// printed on a copy of what is beneath it.
+void PrintTree(HWND hWnd, HDC dc, int x, int y) {
+  RECT r;
+  ::GetWindowRect(hWnd, &r);
+  Canvas part(r.right - r.left, r.bottom - r.top);
+  ::BitBlt(part.dc, 0, 0, part.width, part.height, dc, x, y, SRCCOPY);
+  ::PrintWindow(hWnd, part.dc, 0);
+  for (HWND child = ::GetWindow(hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
+    if (!::IsWindowVisible(child)) continue;
+    RECT c;
+    ::GetWindowRect(child, &c);
+    PrintTree(child, part.dc, c.left - r.left, c.top - r.top);
+  }
+  ::BitBlt(dc, x, y, part.width, part.height, part.dc, 0, 0, SRCCOPY);
+}
+
+}  // namespace
+
+std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height, HWND overlay) {
   std::vector<DWORD> pixels;
   RECT r;
   if (!::GetWindowRect(hWnd, &r)) return pixels;
-  ::SetWindowPos(hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   ::RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  PumpFor(300);
-  int w = r.right - r.left, h = r.bottom - r.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HDC screen = ::GetDC(NULL);
-  HBITMAP dib = ::CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-  HDC mem = ::CreateCompatibleDC(screen);
-  HGDIOBJ old = ::SelectObject(mem, dib);
-  ::BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  PumpFor(100);
+  Canvas canvas(r.right - r.left, r.bottom - r.top);
+  PrintTree(hWnd, canvas.dc, 0, 0);
+  RECT o;
+  if (overlay != NULL && ::IsWindowVisible(overlay) && ::GetWindowRect(overlay, &o))
+    PrintTree(overlay, canvas.dc, o.left - r.left, o.top - r.top);
   ::GdiFlush();
-  pixels.assign(static_cast<DWORD*>(bits), static_cast<DWORD*>(bits) + (size_t)w * h);
-  ::SelectObject(mem, old);
-  ::DeleteDC(mem);
-  ::DeleteObject(dib);
-  ::ReleaseDC(NULL, screen);
-  ::SetWindowPos(hWnd, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-  *width = w;
-  *height = h;
+  pixels.assign(static_cast<DWORD*>(canvas.bits), static_cast<DWORD*>(canvas.bits) + (size_t)canvas.width * canvas.height);
+  *width = canvas.width;
+  *height = canvas.height;
   return pixels;
 }
 
-std::string SaveShot(HWND hWnd, const char* name) {
+std::string SaveShot(HWND hWnd, const char* name, HWND overlay) {
   char exe[MAX_PATH] = {0};
   ::GetModuleFileNameA(NULL, exe, MAX_PATH);
   std::string folder = exe;
   folder = folder.substr(0, folder.find_last_of('\\') + 1) + "shots\\";
   ::CreateDirectoryA(folder.c_str(), NULL);
   int w = 0, h = 0;
-  std::vector<DWORD> pixels = CaptureWindow(hWnd, &w, &h);
+  std::vector<DWORD> pixels = CaptureWindow(hWnd, &w, &h, overlay);
   std::string path = folder + name + ".png";
   if (pixels.empty()) return std::string();
   return uitest::WritePng(path, reinterpret_cast<const uint32_t*>(pixels.data()), w, h) ? path : std::string();

@@ -55,13 +55,17 @@ private:
 // mask colour), or a plain fill when disc is false.
 std::vector<BYTE> MakeBmp(int width, int height, COLORREF colour, bool disc = true);
 
-// The screen's pixels of a window, which is raised to the top first (other tests'
-// windows on the shared display may lie anywhere).
-std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height);
+// A window and its children as they paint themselves (printed, so that the window
+// may lie off the screen, where it covers no other test's window), with a popup of
+// its own printed over it where it lies.
+std::vector<DWORD> CaptureWindow(HWND hWnd, int* width, int* height, HWND overlay = NULL);
 
-// Saves a screenshot of the window as shots/NAME.png beside the test program; the
+// Saves such a picture of the window as shots/NAME.png beside the test program; the
 // path, or empty on failure.
-std::string SaveShot(HWND hWnd, const char* name);
+std::string SaveShot(HWND hWnd, const char* name, HWND overlay = NULL);
+
+// Where the tests' windows lie: off the screen.
+const int kOffScreen = -4000;
 
 // The colour of a pixel of a captured picture, as a COLORREF.
 inline COLORREF PixelAt(const std::vector<DWORD>& pixels, int width, int x, int y) {
