@@ -216,7 +216,8 @@ TEST_F(ChatPane, AnEmptyInputSendsNothingAndLongLinesAreCutWhole) {
 TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   EXPECT_EQ(NULL, view->GetPicker().m_hWnd) << "made at the first click";
   view->GetFaceButton().SendMessage(BM_CLICK);
-  PumpFor(50);
+  // Checked at once: any window of another test that takes the focus while the
+  // pointer is elsewhere hides the picker, as it should.
   CFaceWnd& picker = view->GetPicker();
   ASSERT_NE((HWND)NULL, picker.m_hWnd);
   EXPECT_TRUE(picker.IsWindowVisible());
@@ -237,6 +238,7 @@ TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   int faceId = eleventh->GetDlgCtrlID();
   EXPECT_GE(faceId, 1);
   EXPECT_LE(faceId, 11);
+  picker.ShowWindow(SW_SHOWNOACTIVATE);
   panetest::SaveShot(frame->m_hWnd, "chat_picker", picker.m_hWnd);
 
   eleventh->SendMessage(BM_CLICK);
@@ -407,8 +409,8 @@ TEST(ChatPicture, ThePaneWithItsLinesAndThePicker) {
   view->SendFace(3);
   view->ShowLookPermission(21, 31, 1);
   view->GetFaceButton().SendMessage(BM_CLICK);
-  PumpFor(100);
   EXPECT_GT(view->GetPicker().GetFaceCount(), 10);
+  view->GetPicker().ShowWindow(SW_SHOWNOACTIVATE);
   EXPECT_EQ(2u, connection.Of(GM_CHAT).size());
   EXPECT_FALSE(panetest::SaveShot(frame->m_hWnd, "chat_pane", view->GetPicker().m_hWnd).empty());
   frame->DestroyWindow();
