@@ -161,23 +161,24 @@ TEST_F(CtrlBar, BannerAndAdvertNavigateOnEnteringTheTable) {
   WebServer server("DORQ_HTTP_ALLOWED");
   ASSERT_TRUE(server.Running());
   strcpy(theApp.Room.AdvertHost, server.Host().c_str());
+  // Only what this test makes the browser ask counts.
+  const size_t before = server.Log().size();
+  auto asked = [&](const char* request) { return server.Log().find(request, before) != std::string::npos; };
   g_screenWidth = 1280;
   CBarFrame* frame = MakeBarFrame(1280);
   ASSERT_NE(nullptr, frame);
   CAdvertView* advert = DYNAMIC_DOWNCAST(CAdvertView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
   ASSERT_NE(nullptr, advert);
   PumpFor(200);
-  EXPECT_EQ(std::string::npos, server.Log().find("/advert/")) << "blank until the table is entered";
+  EXPECT_FALSE(asked("/advert/")) << "blank until the table is entered";
   EXPECT_TRUE(advert->GetPageUrl().IsEmpty());
 
   // The frame posts it to both.
   advert->PostMessage(WM_GAME_ENTERED);
   frame->bar.PostMessage(WM_GAME_ENTERED);
-  EXPECT_TRUE(PumpUntil([&] { return server.Log().find("GET /advert/window/31/qd.htm") != std::string::npos; },
-                        10000))
+  EXPECT_TRUE(PumpUntil([&] { return asked("GET /advert/window/31/qd.htm"); }, 10000))
       << server.Log();
-  EXPECT_TRUE(PumpUntil([&] { return server.Log().find("GET /advert/banner/31/qd.htm") != std::string::npos; },
-                        10000))
+  EXPECT_TRUE(PumpUntil([&] { return asked("GET /advert/banner/31/qd.htm"); }, 10000))
       << server.Log();
   EXPECT_STREQ(server.Url("/advert/window/31/qd.htm").c_str(), (LPCTSTR)advert->GetPageUrl());
 
@@ -186,7 +187,7 @@ TEST_F(CtrlBar, BannerAndAdvertNavigateOnEnteringTheTable) {
   ::WritePrivateProfileStringA("ADVERT", "WWW1", "    ", theApp.GameIniPath);
   advert->SendMessage(WM_GAME_ENTERED);
   frame->bar.SendMessage(WM_GAME_ENTERED);
-  EXPECT_TRUE(PumpUntil([&] { return server.Log().find("GET /mine.htm") != std::string::npos; }, 10000));
+  EXPECT_TRUE(PumpUntil([&] { return asked("GET /mine.htm"); }, 10000));
   EXPECT_STREQ(server.Url("/mine.htm").c_str(), (LPCTSTR)advert->GetPageUrl());
   EXPECT_STREQ(server.Url("/advert/banner/31/qd.htm").c_str(), (LPCTSTR)frame->bar.GetBannerUrl());
   frame->DestroyWindow();
