@@ -16,3 +16,12 @@
 
 // From a download worker to the window it names: wParam the NoticeDownload record.
 #define WM_NOTICE_DOWNLOADED (WM_APP + 4180)
+
+// Between the main frame and its panes, within the main thread.
+#define WM_GAME_ENTERED (WM_APP + 3356)  // the table's records are stored: the panes refill
+// To the player list (posted by the look-request notice): the watcher's user id,
+// 1 allow / 0 forbid.
+#define WM_ALLOW_LOOK (WM_APP + 3358)
+
+// To the lobby's window (posted only while it exists).
+#define WM_LOBBY_SHOWUSER (WM_APP + 4360)  // the main window, a user id: the lobby answers with his details

@@ -13,5 +13,4 @@ add_custom_command(
   VERBATIM)
 add_custom_target(dorq_res_chatbar_files DEPENDS ${RES_CHATBAR_PICTURES})
 add_dependencies(dorq_res dorq_res_chatbar_files)
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/chatbar.rc PROPERTIES
-  OBJECT_DEPENDS "${RES_CHATBAR_PICTURES};${PROJECT_SOURCE_DIR}/client/panes/ChatBarResources.h")
+list(APPEND RES_SCRIPT_DEPENDS ${RES_CHATBAR_PICTURES} ${PROJECT_SOURCE_DIR}/client/panes/ChatBarResources.h)

@@ -11,7 +11,5 @@ add_custom_command(
   COMMENT "Drawing the card table's pictures"
   VERBATIM)
 add_custom_target(dorq_res_table_files DEPENDS ${RES_TABLE_PICTURES})
-target_sources(dorq_res PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/table.rc)
 add_dependencies(dorq_res dorq_res_table_files)
-set_source_files_properties(${CMAKE_CURRENT_SOURCE_DIR}/table.rc PROPERTIES
-  OBJECT_DEPENDS "${RES_TABLE_PICTURES};${PROJECT_SOURCE_DIR}/client/table/TableResources.h")
+list(APPEND RES_SCRIPT_DEPENDS ${RES_TABLE_PICTURES} ${PROJECT_SOURCE_DIR}/client/table/TableResources.h)

@@ -57,6 +57,28 @@ TEST(Resources, Icon) {
   if (small) DestroyIcon(small);
 }
 
+// Every icon of the program keeps its own pictures, wherever its script lies: the
+// game's icon shows its green felt at the top edge (and not another icon's image).
+TEST(Resources, TheGamesIconIsItsOwn) {
+  HICON icon = static_cast<HICON>(LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDI_GAME), IMAGE_ICON, 32,
+                                             32, 0));
+  ASSERT_NE(nullptr, icon);
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, 32, 32);
+  ReleaseDC(nullptr, screen);
+  HGDIOBJ old = SelectObject(dc, bitmap);
+  RECT all = {0, 0, 32, 32};
+  FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  DrawIconEx(dc, 0, 0, icon, 32, 32, 0, nullptr, DI_NORMAL);
+  EXPECT_EQ(RGB(30, 156, 50), GetPixel(dc, 16, 2));
+  EXPECT_EQ(RGB(250, 250, 250), GetPixel(dc, 24, 10)) << "the front card";
+  SelectObject(dc, old);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  DestroyIcon(icon);
+}
+
 // A WAV file image: RIFF/WAVE, PCM, and a data chunk that fits the resource.
 void ExpectWave(const BYTE* p, DWORD size, int id) {
   ASSERT_GE(size, 44u) << id;

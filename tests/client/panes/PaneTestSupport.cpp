@@ -132,13 +132,19 @@ struct Canvas {
 };
 
 // The window as it paints itself, then each visible child over it where it lies,
-// printed on a copy of what is beneath it.
+// printed on a copy of what is beneath it. Wine prints no frame or caption, so the
+// client area is printed where it lies inside the window.
 void PrintTree(HWND hWnd, HDC dc, int x, int y) {
   RECT r;
   ::GetWindowRect(hWnd, &r);
   Canvas part(r.right - r.left, r.bottom - r.top);
   ::BitBlt(part.dc, 0, 0, part.width, part.height, dc, x, y, SRCCOPY);
-  ::PrintWindow(hWnd, part.dc, 0);
+  POINT client = {0, 0};
+  ::ClientToScreen(hWnd, &client);
+  POINT old;
+  ::SetViewportOrgEx(part.dc, client.x - r.left, client.y - r.top, &old);
+  ::PrintWindow(hWnd, part.dc, PW_CLIENTONLY);
+  ::SetViewportOrgEx(part.dc, old.x, old.y, NULL);
   for (HWND child = ::GetWindow(hWnd, GW_CHILD); child != NULL; child = ::GetWindow(child, GW_HWNDNEXT)) {
     if (!::IsWindowVisible(child)) continue;
     RECT c;
