@@ -6,6 +6,8 @@
 #include "client/CommThread.h"
 #include "client/DialogIds.h"
 #include "client/GameSounds.h"
+#include "client/LobbySign.h"
+#include "client/NoticeDlg.h"
 #include "client/NoticeDownload.h"
 #include "client/NoticeFile.h"
 #include "client/panes/GameSetDlg.h"
@@ -34,8 +36,10 @@ void ShowEnterNotice(LPCTSTR text, void* context) { static_cast<CGameApp*>(conte
 CGameApp::CGameApp()
     : SmallScreen(0), UpdateVersion(0), ProgramTooOld(0), EnteredRunningGame(0), LostWhileSeated(0),
       RelaunchPending(0), SortFlag(Settings.SortFlag), Silence(Settings.Silence),
-      SilenceForPass(Settings.SilenceForPass), RejectKanPaiAsk(Settings.RejectKanPaiAsk), m_pCommThread(nullptr),
-      m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0), m_bHaveKeys(FALSE) {
+      SilenceForPass(Settings.SilenceForPass), RejectKanPaiAsk(Settings.RejectKanPaiAsk), SignWaitMs(kSignWaitMs),
+      m_pCommThread(nullptr), m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0),
+      m_bHaveKeys(FALSE), m_pPendingSign(nullptr), m_nSignTokens(0) {
+  ::InitializeCriticalSection(&m_signLock);
   memset(&Settings, 0, sizeof(Settings));
   memset(Players, 0, sizeof(Players));
   memset(LookOns, 0, sizeof(LookOns));
@@ -54,6 +58,7 @@ CGameApp::CGameApp()
   records.EnteredRunningGame = &EnteredRunningGame;
   Connection.SetRecords(records);
   s_pApp = this;
+  CNoticeDlg::SetSignAnswerHandler(&CGameApp::OnSignAnswer);
 }
 
 CGameApp::~CGameApp() {
@@ -61,7 +66,11 @@ CGameApp::~CGameApp() {
   Connection.Disconnect();
   ClearGameKeys(&m_keys);
   m_bHaveKeys = FALSE;
-  if (s_pApp == this) s_pApp = nullptr;
+  if (s_pApp == this) {
+    CNoticeDlg::SetSignAnswerHandler(nullptr);
+    s_pApp = nullptr;
+  }
+  ::DeleteCriticalSection(&m_signLock);
 }
 
 // ---- the installation's keys ----
@@ -397,6 +406,67 @@ void CGameApp::BuildPortraitLists() {
       ::DestroyIcon(icon);
     }
   }
+}
+
+// ---- the lobby's sign ----
+
+struct CGameApp::PendingSign {
+  int32_t UserId;
+  HANDLE Event;
+  uint32_t Token;
+  char Answer[kSignTextLimit + 1];
+};
+
+CString CGameApp::RequestSign() {
+  HWND lobby = (HWND)(UINT_PTR)Launch.LobbyWindow;
+  if (lobby == NULL || !::IsWindow(lobby)) return CString();
+  CWaitCursor wait;
+  PendingSign request;
+  memset(&request, 0, sizeof request);
+  request.UserId = Launch.UserId;
+  request.Event = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+  if (request.Event == NULL) return CString();
+  ::EnterCriticalSection(&m_signLock);
+  // Unique among this client's requests: a late answer to an old one never matches.
+  request.Token = ++m_nSignTokens;
+  if (request.Token == 0) request.Token = ++m_nSignTokens;
+  m_pPendingSign = &request;
+  ::LeaveCriticalSection(&m_signLock);
+  BOOL posted = ::PostMessageA(lobby, WM_LOBBY_GETSIGN, (WPARAM)m_hNoticeWnd, (LPARAM)(int32_t)request.Token);
+  DWORD got = posted ? ::WaitForSingleObject(request.Event, SignWaitMs) : WAIT_FAILED;
+  ::EnterCriticalSection(&m_signLock);
+  m_pPendingSign = nullptr;
+  CString sign = got == WAIT_OBJECT_0 ? CString(request.Answer) : CString();
+  ::LeaveCriticalSection(&m_signLock);
+  ::CloseHandle(request.Event);
+  return sign;
+}
+
+void CGameApp::OnSignAnswer(const void* data, DWORD size) {
+  CGameApp* app = s_pApp;
+  if (app == nullptr || data == nullptr) return;
+  std::vector<BYTE> plain = DecipherLobbyPayload(app->GetLobbyKey(), data, size);
+  SignAnswer answer;
+  CString sign;
+  if (!ReadSignAnswer(plain, size, &answer, &sign)) return;
+  ::EnterCriticalSection(&app->m_signLock);
+  PendingSign* request = app->m_pPendingSign;
+  if (request != nullptr && request->Token == (uint32_t)answer.Token) {
+    if (answer.UserId == request->UserId) lstrcpynA(request->Answer, sign, sizeof request->Answer);
+    // Another user's answer ends the wait too, with no sign.
+    ::SetEvent(request->Event);
+  }
+  ::LeaveCriticalSection(&app->m_signLock);
+}
+
+CString CGameApp::MakeSignedUrl(LPCTSTR url, BOOL bSign) {
+  if (!bSign) return CString(url != NULL ? url : "");
+  return AppendSignQuery(url, Launch.UserId, RequestSign());
+}
+
+void CGameApp::OpenUrlInBrowser(LPCTSTR lpszUrl, int bSigned) {
+  ShowNoticeFor("正在打开网页，请稍候……", 2);
+  OpenUrlInWebBrowser(MakeSignedUrl(lpszUrl, bSigned));
 }
 
 // ---- dialogs ----

@@ -2,7 +2,8 @@
 // settings, the installation's keys, the game connection, the table's records and
 // the pending notice downloads, and offers its windows the request helpers, the
 // lookups over the table's records, the notice thread's helpers, the game sounds,
-// the portraits, the folders, the timed message box and the settings dialog.
+// the portraits, the folders, the timed message box and the settings dialog. It is
+// the host of the link commands of its HTML pages (the prize-exchange page).
 #pragma once
 
 #include <afxwin.h>
@@ -18,11 +19,12 @@
 #include "client/GameSettings.h"
 #include "client/LaunchParams.h"
 #include "client/TableRoster.h"
+#include "frame/LinkHostApp.h"
 
 struct NoticeDownload;
 class CCommThread;
 
-class CGameApp : public CWinApp {
+class CGameApp : public CWinApp, public ILinkHostApp {
 public:
   CGameApp();
   ~CGameApp() override;
@@ -166,6 +168,32 @@ public:
   // "temp\" in the executable's folder, made when missing.
   CString GetTempFolder() const;
 
+  // ---- the lobby's sign and signed page addresses ----
+  // Asks the lobby for the user's sign (WM_LOBBY_GETSIGN, answered to the notice's
+  // window) and waits up to SignWaitMs for it under the wait cursor. "" when the
+  // lobby's window is gone, no answer came in time or it was not the user's.
+  CString RequestSign();
+  // Without bSign the address unchanged; with it "uid=<user>&sign=<sign>" is added to
+  // its query with the lobby's sign (an empty sign still gives "sign=").
+  CString MakeSignedUrl(LPCTSTR url, BOOL bSign);
+  // The notice thread's handler of the lobby's sign answers: deciphered with the
+  // lobby's key and matched to the pending request by token and user id only.
+  static void OnSignAnswer(const void* data, DWORD size);
+  static const DWORD kSignWaitMs = 6000;
+  DWORD SignWaitMs;
+
+  // ---- ILinkHostApp: what the exchange page's link commands ask ----
+  int GetUserId() override { return Launch.UserId; }
+  // The client runs only beside the lobby: its page addresses are always signed.
+  int IsStandalone() override { return 0; }
+  CString BuildPageUrl(LPCTSTR lpszUrl, int bSigned) override { return MakeSignedUrl(lpszUrl, bSigned); }
+  // A short notice, then the signed address in the web browser (only http:// and
+  // https:// addresses are opened).
+  void OpenUrlInBrowser(LPCTSTR lpszUrl, int bSigned) override;
+  int PostToLobby(UINT message, WPARAM wParam, LPARAM lParam) override {
+    return PostToLobbyWindow(message, wParam, lParam);
+  }
+
   // ---- dialogs ----
   // A modal box with a countdown; IDOK or IDCANCEL (also when the time runs out).
   int TimedMessageBox(LPCTSTR text, int seconds, int style);
@@ -180,6 +208,12 @@ private:
   uint32_t m_nDownloadSequence;
   GameKeys m_keys;
   BOOL m_bHaveKeys;
+  // The one pending sign request; the main thread makes and withdraws it, the notice
+  // thread completes it, both under the lock.
+  struct PendingSign;
+  PendingSign* m_pPendingSign;
+  CRITICAL_SECTION m_signLock;
+  uint32_t m_nSignTokens;
 
   BOOL PostToCommThread(UINT message, WPARAM wParam, LPARAM lParam);
 };

@@ -1,7 +1,8 @@
 # The chat pane, the emoticon picker, the advert pane, the control bar and the
-# prize-exchange dialog: their window-free parts natively and under Wine.
+# prize-exchange dialog, and the lobby's sign that signs the exchange page: their
+# window-free parts natively and under Wine.
 dorq_gtest(client_chatbar_test
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/panes/ChatBarPortableTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/panes/ChatBarPortableTest.cpp ${CMAKE_CURRENT_LIST_DIR}/LobbySignTest.cpp
   LIBS dorq_client dorq_ui dorq_net dorq_afx)
 
 # Under Wine on Xvfb: the chat pane in a frame of its own with a recording
@@ -16,6 +17,7 @@ if(NOT DORQ_NATIVE)
       ${CMAKE_CURRENT_LIST_DIR}/panes/PaneTestSupport.cpp
       ${CMAKE_CURRENT_LIST_DIR}/panes/ChatViewWinTest.cpp
       ${CMAKE_CURRENT_LIST_DIR}/panes/BarExchangeWinTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/panes/SignWinTest.cpp
     LIBS dorq_client dorq_res dorq_frame dorq_ui dorq_imagekit dorq_net dorq_afx ws2_32 ZLIB::ZLIB)
   set_tests_properties(client_chatbar_win_test PROPERTIES
     FIXTURES_REQUIRED "client_chatbar_pages;client_chatbar_refused"

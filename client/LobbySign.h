@@ -1,0 +1,48 @@
+// Signed page addresses: the platform's web pages learn who the user is from
+// "uid=<user>&sign=<sign>" in their query, and the sign is the lobby's. The client asks
+// for one with WM_LOBBY_GETSIGN (wParam: the notice's window, where the answer goes;
+// lParam: a token of the request) and the lobby answers there with WM_COPYDATA type
+// 14, enciphered with the lobby's key, echoing the token. An answer is matched by its
+// token and its user id only; nothing in it is used as an address.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/afx/CString.h"
+#include "platform/afx/WinTypes.h"
+
+#ifndef WM_APP
+#define WM_APP 0x8000
+#endif
+#define WM_LOBBY_GETSIGN (WM_APP + 4364)
+
+const ULONG_PTR kLobbySignAnswerType = 14;
+const size_t kSignTextLimit = 255;
+
+// The lobby's answer (280 bytes).
+struct SignAnswer {
+  int32_t UserId;
+  int32_t Reserved4;
+  char Sign[256];
+  int32_t Reserved264;
+  int32_t Token;  // the lParam of the WM_LOBBY_GETSIGN it answers
+  BYTE Reserved272[8];
+};
+static_assert(sizeof(SignAnswer) == 280, "SignAnswer");
+static_assert(offsetof(SignAnswer, Token) == 268, "SignAnswer");
+
+// A payload from the lobby deciphered: AES-128-ECB with the lobby's key over the
+// payload, a trailing partial block zero-extended. The result has the payload's
+// length rounded up to whole blocks; the record is read from its first size bytes.
+// Empty without a key.
+std::vector<BYTE> DecipherLobbyPayload(const BYTE* key, const void* data, size_t size);
+
+// Reads a deciphered answer: FALSE when it is shorter than its record. The sign is
+// read inside its field and cut at 255 bytes.
+BOOL ReadSignAnswer(const std::vector<BYTE>& plain, size_t size, SignAnswer* answer, CString* sign);
+
+// The address with "uid=<userId>&sign=<sign>" added to its query (an empty sign
+// still gives "sign=").
+CString AppendSignQuery(LPCTSTR url, int32_t userId, const CString& sign);
