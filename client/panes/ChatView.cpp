@@ -234,8 +234,10 @@ void CChatView::OnFaceButton() {
     if (!m_picker.CreatePicker(this)) return;
   }
   PlacePicker();
-  m_picker.ShowWindow(SW_SHOW);
+  ShowPicker();
 }
+
+void CChatView::ShowPicker() { m_picker.ShowWindow(SW_SHOW); }
 
 void CChatView::PlacePicker() {
   CSize size = m_picker.GetPickerSize();

@@ -88,6 +88,8 @@ protected:
   virtual CString GetLobbyFolder() const;
   virtual DWORD Now() const;
   virtual BOOL StartBrowser(const CString& argument);
+  // Shows the placed picker (SW_SHOW: it takes the focus, and hides when it loses it).
+  virtual void ShowPicker();
 
   afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg BOOL OnEraseBkgnd(CDC* pDC);

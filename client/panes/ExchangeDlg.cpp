@@ -130,7 +130,7 @@ BOOL CExchangeDlg::OnInitDialog() {
 
 void CExchangeDlg::ShowAndRedraw() {
   if (!IsOpen()) return;
-  ShowWindow(SW_SHOW);
+  ShowWindow(GetShowCommand());
   RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }
 

@@ -72,6 +72,8 @@ protected:
   virtual CString GetSkinFolder() const;
   virtual CString GetAllowListFile() const;
   virtual const BYTE* GetAllowListKey() const;
+  // How ShowAndRedraw shows the window (SW_SHOW).
+  virtual int GetShowCommand() const { return SW_SHOW; }
 
   afx_msg LRESULT OnNavigate(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnLinkCommand(WPARAM wParam, LPARAM lParam);

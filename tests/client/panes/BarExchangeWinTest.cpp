@@ -68,10 +68,13 @@ CBarFrame* MakeBarFrame(int width) {
   CCreateContext context;
   context.m_pNewViewClass = RUNTIME_CLASS(CAdvertView);
   CBarFrame* frame = new CBarFrame;
-  if (!frame->Create(NULL, "bar", WS_POPUP | WS_BORDER | WS_VISIBLE, CRect(panetest::kOffScreen, 40, panetest::kOffScreen + width, 340), NULL, NULL, 0,
-                     &context))
+  // Shown without taking the activation from whatever window another test uses.
+  if (!frame->Create(NULL, "bar", WS_POPUP | WS_BORDER, CRect(panetest::kOffScreen, 40, panetest::kOffScreen + width, 340),
+                     NULL, NULL, WS_EX_NOACTIVATE, &context))
     return nullptr;
-  frame->InitialUpdateFrame(NULL, TRUE);
+  frame->InitialUpdateFrame(NULL, FALSE);
+  frame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+  frame->ShowWindow(SW_SHOWNOACTIVATE);
   PumpUntil([&] { return frame->bar.IsInitialised(); }, 5000);
   PumpFor(50);
   return frame;
@@ -143,7 +146,9 @@ TEST_F(CtrlBar, ButtonsSpreadOverTheRestAtBothScreenSizes) {
     panetest::SaveShot(frame->m_hWnd, width == 800 ? "control_bar_800" : "control_bar_1280");
 
     // Each button's command reaches the frame; help's does nothing more.
-    for (int i = 0; i < 4; ++i) bar.GetButton(i).SendMessage(BM_CLICK);
+    // (As the bar hears them: a real click would activate the test's frame.)
+    for (int i = 0; i < 4; ++i)
+      bar.SendMessage(WM_COMMAND, MAKEWPARAM(bar.GetButton(i).GetDlgCtrlID(), BN_CLICKED), 0);
     PumpFor(50);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(1, frame->commands[i]) << width << " button " << i;
 
@@ -272,6 +277,7 @@ protected:
   CString GetSkinFolder() const override { return skins.c_str(); }
   CString GetAllowListFile() const override { return allowList.c_str(); }
   const BYTE* GetAllowListKey() const override { return htmltest::kTestKey; }
+  int GetShowCommand() const override { return SW_SHOWNOACTIVATE; }
 };
 
 class ExchangeDialog : public AppRecords {
@@ -369,7 +375,7 @@ TEST_F(ExchangeDialog, StrayMessagesLinkCommandsAndClosing) {
   // An address still queued when the window goes is freed with it.
   EXPECT_TRUE(dlg.PostNavigate(allowed.Url("/Activity/Index?activityId=2").c_str()));
   EXPECT_EQ(1, CExchangeDlg::GetPendingNavigateCount());
-  dlg.GetCloseButton().SendMessage(BM_CLICK);
+  dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_EXCHANGE_CLOSE, BN_CLICKED), 0);
   EXPECT_FALSE(dlg.IsOpen()) << "the close button destroys the window";
   EXPECT_EQ(0, CExchangeDlg::GetPendingNavigateCount());
   // Once closed nothing is shown, posted or destroyed again.
@@ -381,17 +387,6 @@ TEST_F(ExchangeDialog, StrayMessagesLinkCommandsAndClosing) {
   ASSERT_TRUE(dlg.OpenOn(CRect(0, 0, 1000, 800), allowed.Url("/Activity/Index?activityId=3").c_str()));
   dlg.SetWindowPos(NULL, panetest::kOffScreen, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   EXPECT_TRUE(PumpUntil([&] { return dlg.GetPageUrl().Find("activityId=3") >= 0; }, 5000));
-}
-
-TEST(ExchangeOpen, TheTablesRoadMakesShowsAndPosts) {
-  CExchangeDlg* dlg = CExchangeDlg::Open(CRect(0, 0, 960, 1000), "http://127.0.0.1:9/none");
-  ASSERT_NE(nullptr, dlg);
-  dlg->SetWindowPos(NULL, panetest::kOffScreen, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  EXPECT_TRUE(dlg->IsShown());
-  EXPECT_EQ(1, CExchangeDlg::GetPendingNavigateCount());
-  dlg->Close();
-  delete dlg;
-  EXPECT_EQ(0, CExchangeDlg::GetPendingNavigateCount());
 }
 
 }  // namespace

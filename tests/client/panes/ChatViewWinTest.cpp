@@ -41,16 +41,27 @@ protected:
     browsed.push_back((LPCTSTR)argument);
     return TRUE;
   }
+  // Other tests' windows keep the activation.
+  void ShowPicker() override { GetPicker().ShowWindow(SW_SHOWNOACTIVATE); }
 };
 IMPLEMENT_DYNCREATE(CTestChatView, CChatView)
+
+// A click of a button as its parent hears it (a real click would give the button the
+// focus and so activate the test's frame, taking the activation from other tests).
+void Click(CWnd& parent, CWnd& button) {
+  parent.SendMessage(WM_COMMAND, MAKEWPARAM(button.GetDlgCtrlID(), BN_CLICKED), 0);
+}
 
 // A frame whose one view is the given pane class.
 CFrameWnd* MakeFrame(CRuntimeClass* viewClass, const CRect& rect, const char* title) {
   CCreateContext context;
   context.m_pNewViewClass = viewClass;
   CFrameWnd* frame = new CFrameWnd;
-  if (!frame->Create(NULL, title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, rect, NULL, NULL, 0, &context)) return nullptr;
-  frame->InitialUpdateFrame(NULL, TRUE);
+  // Shown without taking the activation from whatever window another test uses.
+  if (!frame->Create(NULL, title, WS_OVERLAPPEDWINDOW, rect, NULL, NULL, WS_EX_NOACTIVATE, &context)) return nullptr;
+  frame->InitialUpdateFrame(NULL, FALSE);
+  frame->SendMessageToDescendants(WM_INITIALUPDATE, 0, 0, TRUE, TRUE);
+  frame->ShowWindow(SW_SHOWNOACTIVATE);
   return frame;
 }
 
@@ -132,7 +143,6 @@ protected:
   void PressEnter() {
     HWND edit = ::GetWindow(view->GetInput().m_hWnd, GW_CHILD);
     ASSERT_NE((HWND)NULL, edit);
-    ::SetFocus(edit);
     ::PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001);
     ::PostMessageA(edit, WM_KEYUP, VK_RETURN, 0xC01C0001);
     PumpFor(100);
@@ -215,7 +225,7 @@ TEST_F(ChatPane, AnEmptyInputSendsNothingAndLongLinesAreCutWhole) {
 
 TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   EXPECT_EQ(NULL, view->GetPicker().m_hWnd) << "made at the first click";
-  view->GetFaceButton().SendMessage(BM_CLICK);
+  Click(*view, view->GetFaceButton());
   // Checked at once: any window of another test that takes the focus while the
   // pointer is elsewhere hides the picker, as it should.
   CFaceWnd& picker = view->GetPicker();
@@ -241,7 +251,7 @@ TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   picker.ShowWindow(SW_SHOWNOACTIVATE);
   panetest::SaveShot(frame->m_hWnd, "chat_picker", picker.m_hWnd);
 
-  eleventh->SendMessage(BM_CLICK);
+  picker.SendMessage(WM_COMMAND, MAKEWPARAM(faceId, BN_CLICKED), (LPARAM)eleventh->m_hWnd);
   PumpFor(50);
   EXPECT_FALSE(picker.IsWindowVisible());
   ASSERT_EQ(1u, connection.Of(GM_CHAT).size());
@@ -255,11 +265,10 @@ TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
 
   // Shown again without being made again, at the same place.
   view->now += 5000;
-  view->GetFaceButton().SendMessage(BM_CLICK);
+  Click(*view, view->GetFaceButton());
   EXPECT_TRUE(picker.IsWindowVisible());
   EXPECT_EQ(11, picker.GetFaceCount());
-  // Losing the focus with the pointer elsewhere hides it.
-  ::SetCursorPos(5, 5);
+  // Losing the focus with the pointer elsewhere (the picker lies off the screen) hides it.
   picker.SendMessage(WM_KILLFOCUS, 0);
   EXPECT_FALSE(picker.IsWindowVisible());
 }
@@ -408,7 +417,7 @@ TEST(ChatPicture, ThePaneWithItsLinesAndThePicker) {
   view->now += 3000;
   view->SendFace(3);
   view->ShowLookPermission(21, 31, 1);
-  view->GetFaceButton().SendMessage(BM_CLICK);
+  Click(*view, view->GetFaceButton());
   EXPECT_GT(view->GetPicker().GetFaceCount(), 10);
   view->GetPicker().ShowWindow(SW_SHOWNOACTIVATE);
   EXPECT_EQ(2u, connection.Of(GM_CHAT).size());
