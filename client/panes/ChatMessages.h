@@ -3,13 +3,9 @@
 // passed on to the panes.
 #pragma once
 
-#include "platform/afx/WinTypes.h"
+#include "client/AppMessages.h"
 
-#ifndef WM_APP
-#define WM_APP 0x8000
-#endif
-
-#define WM_GAME_ENTERED (WM_APP + 3356)   // -: the welcome line
+// WM_GAME_ENTERED (client/AppMessages.h): the welcome line.
 #define WM_CHAT_CLEAR (WM_APP + 3463)     // -: empties the history
 #define WM_CHAT_APPEND (WM_APP + 3476)    // wParam: marked-up text, appended
 #define WM_CHAT_SETINPUT (WM_APP + 3477)  // wParam: text, replaces the input's

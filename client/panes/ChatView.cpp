@@ -114,9 +114,12 @@ LRESULT CChatView::OnChatClear(WPARAM, LPARAM) {
 }
 
 LRESULT CChatView::OnChatSetInput(WPARAM wParam, LPARAM) {
-  const char* text = reinterpret_cast<const char*>(wParam);
-  if (m_input.m_hWnd != NULL) m_input.SetWindowText(text != nullptr ? text : "");
+  SetChatInput(reinterpret_cast<const char*>(wParam));
   return 0;
+}
+
+void CChatView::SetChatInput(const char* text) {
+  if (m_input.m_hWnd != NULL) m_input.SetWindowText(text != nullptr ? text : "");
 }
 
 LRESULT CChatView::OnChatFace(WPARAM wParam, LPARAM) {

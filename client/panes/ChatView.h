@@ -1,8 +1,8 @@
 // CChatView: the chat pane at the bottom of the right-hand column. It shows the
 // table's chat history (a read-only CChatRichEdit that renders the chat markup), lets
 // the user send a line or an emoticon to the table, and writes the table's event
-// lines that the other panes and the card table hand it (CChatView::Show..., and
-// ITableChat for the table). Chat is not relayed by the server: the history shows
+// lines that the other panes and the card table hand it (IPlayerListChat for the
+// player list, ITableChat for the table, and the frame's calls). Chat is not relayed by the server: the history shows
 // the user's own lines and the client's event lines.
 //
 // The form's "RICHEDIT" control needs the rich edit library loaded (InitRichEdit2)
@@ -17,13 +17,14 @@
 #include "client/panes/ChatMessages.h"
 #include "client/panes/ChatThrottle.h"
 #include "client/panes/FaceWnd.h"
+#include "client/panes/PlayerListChat.h"
 #include "client/table/TableChat.h"
 #include "ui/ChatRichEdit.h"
 #include "ui/ImageButton.h"
 
 class CGameConnection;
 
-class CChatView : public CFormView, public ITableChat {
+class CChatView : public CFormView, public ITableChat, public IPlayerListChat {
   DECLARE_DYNCREATE(CChatView)
 
 public:
@@ -38,11 +39,13 @@ public:
   // The player allowed (allow nonzero) or forbade the watcher to see his cards.
   void ShowLookPermission(int32_t playerId, int32_t watcherId, int32_t allow);
   // The same from a look answer: [0] the player, [2] the watcher, [3] the flag.
-  void ShowLookPermission(const LookAnswerMsg& answer);
+  void ShowLookPermission(const LookAnswerMsg& answer) override;
   // Only when both are chairs 0..3; when the called chair is mine, sound 29002.
-  void ShowCallPlayer(int32_t callerChair, int32_t calledChair);
+  void ShowCallPlayer(int32_t callerChair, int32_t calledChair) override;
   // "请求<the player of my chair>给我看牌" (a watcher's chair is the watched one).
-  void ShowLookRequest();
+  void ShowLookRequest() override;
+  // Replaces the input's text (WM_CHAT_SETINPUT).
+  void SetChatInput(const char* text) override;
   // ITableChat: the table's texts (the round header) and Start.
   void AppendChat(const char* markup) override;
   void ShowPlayerStarted(const EnterGameRequest& request) override;

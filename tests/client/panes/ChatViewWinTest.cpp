@@ -307,6 +307,15 @@ TEST_F(ChatPane, EventLinesShowNamesLiterally) {
   view->SendMessage(WM_CHAT_APPEND, (WPARAM)"<c=255>round 2\n");
   EXPECT_NE(-1, HistoryText().Find("round 2"));
   view->SendMessage(WM_CHAT_SETINPUT, (WPARAM)"zhao,");
+  CString through;
+  view->GetInput().GetWindowText(through);
+  EXPECT_STREQ("zhao,", (LPCTSTR)through);
+  IPlayerListChat* forList = view;  // what the player list writes through
+  forList->SetChatInput("qian,");
+  forList->ShowCallPlayer(0, 9);  // no chair 9: nothing
+  view->GetInput().GetWindowText(through);
+  EXPECT_STREQ("qian,", (LPCTSTR)through);
+  forList->SetChatInput("zhao,");
   CString input;
   view->GetInput().GetWindowText(input);
   EXPECT_STREQ("zhao,", (LPCTSTR)input);
