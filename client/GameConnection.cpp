@@ -215,6 +215,10 @@ BOOL CGameConnection::CheckVersion(CString& error, VersionReply* reply) {
 
 BOOL CGameConnection::EnterGame(CString& error, const EnterGameRequest* body, int32_t* code) {
   if (code) *code = 0;
+  // Whether this entry joined a running game is this entry's reply's to say: a flag
+  // left by an earlier entry would rebuild an old game from table data that comes
+  // later.
+  if (m_records.EnteredRunningGame) *m_records.EnteredRunningGame = 0;
   Reply r;
   if (!Exchange(error, GM_ENTER_GAME, body, sizeof *body, &r)) return FALSE;
   if (code) *code = r.Code;

@@ -106,7 +106,8 @@ public:
   // TRUE only when the reply has a body: its first 28 bytes go to *reply.
   BOOL CheckVersion(CString& error, VersionReply* reply);
   // *code gets the result code; a body of at least 408 bytes becomes the
-  // snapshot, and for a seated user EnteredRunningGame becomes 1. TRUE for 10.
+  // snapshot, and for a seated user EnteredRunningGame becomes 1 (it is cleared
+  // before every enter request). TRUE for 10.
   BOOL EnterGame(CString& error, const EnterGameRequest* body, int32_t* code);
   BOOL SendStart(CString& error, const EnterGameRequest* body);
   // A 16-byte reply body goes to *reply; TRUE for result code 10.

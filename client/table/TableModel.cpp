@@ -332,6 +332,61 @@ void CTableModel::SetHandSlotPresent(int seat, int slot, BOOL present) {
   if (hand && IsValidSlot(slot)) hand[slot].Present = present ? 1 : 0;
 }
 
+void CTableModel::SetDealtIds(int seat, const int32_t ids[kHandSlots]) {
+  CardSlot* hand = MutableHand(seat);
+  if (!hand || !ids) return;
+  for (int i = 0; i < kHandSlots; ++i) hand[i].Id = IsValidCardId(ids[i]) ? ids[i] : 0;
+}
+
+static bool ListHolds(const CardId ids[kHandSlots], CardId id) {
+  for (int i = 0; i < kHandSlots; ++i)
+    if (ids[i] == id) return true;
+  return false;
+}
+
+int CTableModel::MovePlayedOutOfHand(int seat, const CardId ids[kHandSlots]) {
+  CardSlot* hand = MutableHand(seat);
+  if (!hand || !ids) return 0;
+  int moved = 0;
+  for (int i = 0; i < kHandSlots; ++i) {
+    if (!hand[i].Present || hand[i].Id == kNoCard || !ListHolds(ids, hand[i].Id)) continue;
+    if (seat == kSeatMine) hand[i].Y = 0;
+    if (seat == kSeatTop) hand[i].Y = kRaiseOffset;
+    ++moved;
+  }
+  return moved;
+}
+
+int CTableModel::GetHandCardsWithout(int seat, const CardId ids[kHandSlots], int limit,
+                                     CardId out[kHandSlots]) const {
+  const CardSlot* hand = HandSlots(seat);
+  for (int i = 0; i < kHandSlots; ++i) out[i] = kNoCard;
+  if (!hand || !ids) return 0;
+  int n = 0;
+  for (int i = 0; i < kHandSlots && n < limit; ++i)
+    if (hand[i].Present && !ListHolds(ids, hand[i].Id)) out[n++] = hand[i].Id;
+  return n;
+}
+
+void CTableModel::SortPlayedCards(int seat) {
+  if (!IsValidSeat(seat)) return;
+  CardSlot* played = m_played[seat];
+  int first = -1, last = -1;
+  for (int i = 0; i < kHandSlots; ++i)
+    if (played[i].Present) {
+      if (first < 0) first = i;
+      last = i;
+    }
+  if (first < 0) return;
+  // High to low, then turned round.
+  SortSlots(played, kHandSlots, first, last);
+  for (int a = first, b = last; a < b; ++a, --b) {
+    CardId t = played[a].Id;
+    played[a].Id = played[b].Id;
+    played[b].Id = t;
+  }
+}
+
 CRect CTableModel::GetPlayedBounds(int seat) const {
   CRect bounds;
   const CardSlot* played = PlayedSlots(seat);

@@ -193,6 +193,17 @@ public:
   void BuildDealPile(BOOL showTurnedCard);
   void SetPileSlotPresent(int slot, BOOL present);
   void SetHandSlotPresent(int seat, int slot, BOOL present);
+  // The deal's ids of a hand: slot i takes ids[i] (anything that is no card becomes
+  // a placeholder 0); no slot's presence changes.
+  void SetDealtIds(int seat, const int32_t ids[kHandSlots]);
+  // Shows the hand's cards whose ids are in the list moved out of the hand (my hand
+  // raised to y 0, the top hand lowered to y 14); returns how many moved.
+  int MovePlayedOutOfHand(int seat, const CardId ids[kHandSlots]);
+  // The ids of the hand's present cards that are not in the list, in order, at most
+  // limit of them; returns how many.
+  int GetHandCardsWithout(int seat, const CardId ids[kHandSlots], int limit, CardId out[kHandSlots]) const;
+  // Orders a played area low to high.
+  void SortPlayedCards(int seat);
 
   // Rectangles in client coordinates. Empty for anything out of range.
   // The union of the seat's present played cards.

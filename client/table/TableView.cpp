@@ -3,7 +3,15 @@
 #include <mmsystem.h>
 
 #include "client/GameApp.h"
+#include "net/ResourceSound.h"
+#include "net/TextUtil.h"
 #include "res/resource.h"
+
+namespace {
+// Runs a handler of the dispatcher inside a message of the table's own window;
+// lParam is the handler (a std::function on the caller's stack).
+const UINT WM_TABLE_RUN_HANDLER = WM_APP + 3610;
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CTableView, CFormView)
 
@@ -22,6 +30,11 @@ BEGIN_MESSAGE_MAP(CTableView, CFormView)
   ON_BN_CLICKED(IDC_TABLE_SELECT_PAIRS, OnSelectPairs)
   ON_BN_CLICKED(IDC_TABLE_SELECT_TRIPLES, OnSelectTriples)
   ON_BN_CLICKED(IDC_TABLE_SELECT_BOMBS, OnSelectBombs)
+  ON_BN_CLICKED(IDC_TABLE_START, OnStart)
+  ON_BN_CLICKED(IDC_TABLE_PASS, OnPass)
+  ON_BN_CLICKED(IDC_TABLE_PLAY, OnPlay)
+  ON_WM_TIMER()
+  ON_MESSAGE(WM_TABLE_RUN_HANDLER, OnRunHandler)
 END_MESSAGE_MAP()
 
 namespace {
@@ -49,12 +62,13 @@ const COLORREF kExchangeKeyColour = RGB(255, 0, 255);
 
 }  // namespace
 
-CTableView::CTableView() : CFormView(IDD_TABLE), m_nClockTimer(0), m_painter(m_model, m_art) {
+CTableView::CTableView()
+    : CFormView(IDD_TABLE), m_painter(m_model, m_art), m_game(m_model, *this, m_server) {
   m_hArrow = ::LoadCursor(NULL, IDC_ARROW);
   m_hHand = ::LoadCursor(NULL, IDC_HAND);
   CGameApp* app = CGameApp::Get();
   m_model.SetMetrics(MakeTableMetrics(app ? app->SmallScreen : FALSE));
-  if (app) m_model.SetViewer(app->Launch.ChairNo, app->Launch.LookOn);
+  if (app) m_game.SetLaunch(app->Launch);
   m_model.ResetCardAreas();
   m_art.LoadClockDigits();
   if (app) {
@@ -88,7 +102,7 @@ void CTableView::OnInitialUpdate() {
   // The table fills its pane whatever its size: it never scrolls.
   SetScrollSizes(MM_TEXT, CSize(0, 0));
   CGameApp* app = CGameApp::Get();
-  if (app) m_model.SetViewer(app->Launch.ChairNo, app->Launch.LookOn);
+  if (app) m_game.SetLaunch(app->Launch);
   m_model.ResetCardAreas();
   m_btnStart.SetFont(m_art.ButtonFont());
   m_btnPass.SetFont(m_art.ButtonFont());
@@ -196,9 +210,7 @@ void CTableView::ShowToolButtons(BOOL show) {
     ShowControl(id, show);
 }
 
-void CTableView::EnablePlayButton() {
-  if (m_btnPlay.GetSafeHwnd()) m_btnPlay.EnableWindow(m_model.CanPlaySelection());
-}
+void CTableView::EnablePlayButton() { m_game.EnablePlayButton(); }
 
 int CTableView::SortFlag() const {
   CGameApp* app = CGameApp::Get();
@@ -259,11 +271,7 @@ void CTableView::DeselectAll() {
   }
 }
 
-void CTableView::PlayCards() {
-  // Only a selection that may be played now goes further; the play request and the
-  // turn's steps that follow it belong to the turn logic.
-  if (m_model.IsWatcher() || m_model.Turn.SeatToPlay != kSeatMine || !m_model.CanPlaySelection()) return;
-}
+void CTableView::PlayCards() { m_game.PlayCards(); }
 
 // ---- the tool buttons ----
 
@@ -300,7 +308,146 @@ void CTableView::OnSelectBombs() { PressSelect(kSelectBombs); }
 // ---- lifetime ----
 
 void CTableView::OnDestroy() {
+  m_game.OnDestroy();
   CFormView::OnDestroy();
-  if (m_nClockTimer) KillTimer(m_nClockTimer);
-  m_nClockTimer = 0;
 }
+
+// ---- the game's commands, timers and handlers ----
+
+void CTableView::OnStart() { m_game.OnStart(); }
+
+void CTableView::OnPass() { m_game.PassTurn(); }
+
+void CTableView::OnPlay() { m_game.PlayCards(); }
+
+void CTableView::OnTimer(UINT_PTR nIDEvent) {
+  if (nIDEvent < 0x10000 && m_game.OnTimer(static_cast<unsigned>(nIDEvent))) return;
+  // The other steps' timers below the clock's id have their default handling; the
+  // ids above it are nobody's.
+  if (nIDEvent < kTimerClock) CFormView::OnTimer(nIDEvent);
+}
+
+LRESULT CTableView::OnRunHandler(WPARAM, LPARAM lParam) {
+  const std::function<void()>* handler = reinterpret_cast<const std::function<void()>*>(lParam);
+  if (handler && *handler) (*handler)();
+  return 0;
+}
+
+void CTableView::RunHandler(const std::function<void()>& handler) {
+  if (GetSafeHwnd())
+    SendMessage(WM_TABLE_RUN_HANDLER, 0, reinterpret_cast<LPARAM>(&handler));
+  else
+    handler();
+}
+
+void CTableView::OnGameStart(const GameStartMsg& msg) {
+  RunHandler([&] { m_game.OnGameStart(msg); });
+}
+
+void CTableView::OnCardsPlayed(const CardsPlayedMsg& msg) {
+  RunHandler([&] { m_game.OnCardsPlayed(msg); });
+}
+
+void CTableView::OnPlayerPassed(const PassedMsg& msg) {
+  RunHandler([&] { m_game.OnPlayerPassed(msg); });
+}
+
+void CTableView::OnPlayerReady(const EnterGameRequest& msg) {
+  RunHandler([&] { m_game.OnPlayerReady(msg); });
+}
+
+void CTableView::OnGameOver(const GameOverMsg& msg) {
+  RunHandler([&] { m_game.OnGameOver(msg); });
+}
+
+void CTableView::OnGameDrawn(const HandShownMsg& msg) {
+  RunHandler([&] { m_game.OnGameDrawn(msg); });
+}
+
+void CTableView::OnPartnerCards(const HandShownMsg& msg) {
+  RunHandler([&] { m_game.OnPartnerCards(msg); });
+}
+
+void CTableView::OnGameEntered() {
+  CGameApp* app = CGameApp::Get();
+  if (!app) return;
+  RunHandler([&] {
+    m_game.SetLaunch(app->Launch);
+    m_game.OnGameEntered(app->Players, app->Snapshot, app->EnteredRunningGame);
+  });
+}
+
+void CTableView::ShowRoundHeader() { m_game.ShowRoundHeader(); }
+
+// ---- ITableHost ----
+
+void CTableView::SetTableTimer(unsigned id, unsigned ms) {
+  if (GetSafeHwnd()) SetTimer(id, ms, NULL);
+}
+
+void CTableView::KillTableTimer(unsigned id) {
+  if (GetSafeHwnd()) KillTimer(id);
+}
+
+void CTableView::PlaySound(unsigned soundId, TableSoundMode mode) {
+  CGameApp* app = CGameApp::Get();
+  if (!app) return;
+  UINT flags = mode == kSoundSync ? 0 : mode == kSoundLoop ? (SND_ASYNC | SND_LOOP) : SND_ASYNC;
+  app->PlayGameSound(soundId, flags);
+}
+
+void CTableView::StopSound() { ::sndPlaySoundA(NULL, 0); }
+
+void CTableView::Pause(unsigned ms) { ::Sleep(ms); }
+
+void CTableView::RepaintAll() {
+  if (!GetSafeHwnd()) return;
+  Invalidate(TRUE);
+  UpdateWindow();
+}
+
+void CTableView::ShowButton(unsigned id, BOOL show) {
+  if (GetSafeHwnd()) ShowControl(id, show);
+}
+
+void CTableView::EnableButton(unsigned id, BOOL enable) {
+  CWnd* control = GetSafeHwnd() ? GetDlgItem(id) : nullptr;
+  if (control) control->EnableWindow(enable);
+}
+
+BOOL CTableView::IsButtonShown(unsigned id) const {
+  CWnd* control = GetSafeHwnd() ? GetDlgItem(id) : nullptr;
+  return control && (control->GetStyle() & WS_VISIBLE) != 0;
+}
+
+BOOL CTableView::RunBox(const char* text, UINT style) {
+  CGameApp* app = CGameApp::Get();
+  CString title = app ? FieldText(app->Launch.WindowTitle, sizeof app->Launch.WindowTitle) : CString();
+  HWND owner = GetSafeHwnd() ? ::GetAncestor(GetSafeHwnd(), GA_ROOT) : NULL;
+  ::MessageBoxA(owner, text, title, style);
+  // The deferred delete keeps this object while the handler's message runs.
+  return GetSafeHwnd() != NULL;
+}
+
+BOOL CTableView::ShowScoreSheet(const char* text) { return RunBox(text, MB_OK | MB_ICONINFORMATION); }
+
+BOOL CTableView::ShowMessage(const char* text) { return RunBox(text, MB_OK | MB_ICONINFORMATION); }
+
+BOOL CTableView::ShowTimedBox(const char* text, int seconds, TableBoxIcon icon) {
+  CGameApp* app = CGameApp::Get();
+  if (!app) return GetSafeHwnd() != NULL;
+  int style = icon == kBoxExclamation ? MB_ICONEXCLAMATION : icon == kBoxInformation ? MB_ICONINFORMATION : 0;
+  app->TimedMessageBox(text, seconds, style);
+  return GetSafeHwnd() != NULL;
+}
+
+void CTableView::CloseClient() {
+  CWnd* main = AfxGetMainWnd();
+  if (main && main->GetSafeHwnd()) main->PostMessage(WM_CLOSE);
+}
+
+void CTableView::RequestRelaunch() {
+  if (CGameApp* app = CGameApp::Get()) app->RelaunchPending = 1;
+}
+
+BOOL CTableView::HasMainWindow() const { return AfxGetMainWnd() != NULL; }

@@ -4,14 +4,24 @@
 // paints single elements are repainted at once), lays out its buttons for its size,
 // turns mouse clicks into card selections, and runs the sort and select buttons.
 //
-// The game's handlers (turns, dealing, entering, the score sheet, tickets) drive the
-// table through Model() and the repaint, button and selection helpers below.
+// The game itself (turns, the clock, dealing, entering, the score sheet) is
+// CTableGame, which the view hosts: the view gives it its timers, sounds, repaints,
+// buttons and boxes (ITableHost) and the application's connection (CAppTableServer),
+// and hands it the dispatcher's notifications. The handlers the dispatcher calls run
+// inside a message of the view's own, so that a modal box inside one never leaves it
+// running on a deleted view (the layer defers the delete until the message returns).
 #pragma once
+
+#include <functional>
 
 #include <afxwin.h>
 #include <afxext.h>
 
+#include "client/table/AppTableServer.h"
 #include "client/table/TableArt.h"
+#include "client/table/TableChat.h"
+#include "client/table/TableGame.h"
+#include "client/table/TableHost.h"
 #include "client/table/TableModel.h"
 #include "client/table/TablePainter.h"
 #include "client/table/TableResources.h"
@@ -19,7 +29,7 @@
 
 class CGameApp;
 
-class CTableView : public CFormView {
+class CTableView : public CFormView, private ITableHost {
   DECLARE_DYNCREATE(CTableView)
 
 public:
@@ -33,9 +43,29 @@ public:
   CTablePainter& Painter() { return m_painter; }
   const CTableArt& Art() const { return m_art; }
 
+  CTableGame& Game() { return m_game; }
+  const CTableGame& Game() const { return m_game; }
+
   // ---- called from outside the table ----
+  // Where the round header and the user's start are written (the chat pane); null
+  // writes nothing.
+  void SetChat(ITableChat* chat) { m_game.SetChat(chat); }
   // Nonzero while the turn clock runs: exactly then a game is being played.
-  BOOL IsClockRunning() const { return m_nClockTimer != 0; }
+  BOOL IsClockRunning() const { return m_game.IsClockRunning(); }
+
+  // ---- the dispatcher's handlers, one per notification ----
+  void OnGameStart(const GameStartMsg& msg);
+  void OnCardsPlayed(const CardsPlayedMsg& msg);
+  void OnPlayerPassed(const PassedMsg& msg);
+  void OnPlayerReady(const EnterGameRequest& msg);
+  void OnGameOver(const GameOverMsg& msg);
+  void OnGameDrawn(const HandShownMsg& msg);
+  void OnPartnerCards(const HandShownMsg& msg);
+  // WM_GAME_ENTERED: the plates from the application's players, then an idle table
+  // or the running game from the application's snapshot.
+  void OnGameEntered();
+  // The round header; the frame calls it for a watcher after entering.
+  void ShowRoundHeader();
   int CountHandCards(int seat) const { return m_model.CountHandCards(seat); }
   int ChairToSeat(int chair) const { return m_model.ChairToSeat(chair); }
   static int GetFaceIndex(CardId id) { return ::GetFaceIndex(id); }
@@ -56,14 +86,15 @@ public:
   // After the deal took a card: pileIndex is the slot now on top.
   void RepaintPileCard(int pileIndex);
   // Any rectangle of the client area.
-  void RepaintArea(const CRect& rect);
+  void RepaintArea(const CRect& rect) override;
 
   // ---- buttons ----
   // Pass and Play, for a seated player only.
   void ShowPlayButtons(BOOL show);
   // The sort button of the other mode, the count sort and the four select buttons.
-  void ShowToolButtons(BOOL show);
-  // Play is enabled exactly when the selection may be played now.
+  void ShowToolButtons(BOOL show) override;
+  // Play is enabled exactly when the selection may be played now (and no play is
+  // on its way).
   void EnablePlayButton();
 
   // ---- my hand ----
@@ -71,8 +102,7 @@ public:
   // Lowers my hand (with the click sound and a repaint when a card was raised) and
   // clears the select toggles.
   void DeselectAll();
-  // Plays the selection when it may be played now (the play request is sent by the
-  // turn logic that builds on this).
+  // Plays the selection when it may be played now.
   void PlayCards();
 
 protected:
@@ -94,23 +124,49 @@ protected:
   afx_msg void OnSelectPairs();
   afx_msg void OnSelectTriples();
   afx_msg void OnSelectBombs();
+  afx_msg void OnStart();
+  afx_msg void OnPass();
+  afx_msg void OnPlay();
+  afx_msg void OnTimer(UINT_PTR nIDEvent);
+  afx_msg LRESULT OnRunHandler(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
-  // The clock timer's id while the turn clock runs, else 0.
-  UINT_PTR m_nClockTimer;
-
 private:
+  // Runs a handler inside a message of this window (or directly without one).
+  void RunHandler(const std::function<void()>& handler);
+
+  // ITableHost
+  void SetTableTimer(unsigned id, unsigned ms) override;
+  void KillTableTimer(unsigned id) override;
+  void PlaySound(unsigned soundId, TableSoundMode mode) override;
+  void StopSound() override;
+  void Pause(unsigned ms) override;
+  void RepaintAll() override;
+  void ShowButton(unsigned id, BOOL show) override;
+  void EnableButton(unsigned id, BOOL enable) override;
+  BOOL IsButtonShown(unsigned id) const override;
+  BOOL ShowScoreSheet(const char* text) override;
+  BOOL ShowTimedBox(const char* text, int seconds, TableBoxIcon icon) override;
+  BOOL ShowMessage(const char* text) override;
+  void CloseClient() override;
+  void RequestRelaunch() override;
+  BOOL HasMainWindow() const override;
+  // A box owned by the frame; FALSE when this window is gone when it closes.
+  BOOL RunBox(const char* text, UINT style);
+
   void PlayClick();
   void MoveControls(int cx, int cy);
   void SortMyHand(int mode, unsigned hide, unsigned show);
   void PressSelect(int kind);
   void ShowControl(unsigned id, BOOL show);
-  int SortFlag() const;
+  int SortFlag() const override;
   void SetSortFlag(int mode);
 
   CTableModel m_model;
   CTableArt m_art;
   CTablePainter m_painter;
+  CAppTableServer m_server;
+  CTableGame m_game;
   HCURSOR m_hArrow;
   HCURSOR m_hHand;
 

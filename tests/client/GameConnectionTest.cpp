@@ -572,7 +572,8 @@ TEST_F(GameConnectionTest, EnterRepliesAndTheirNotices) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     m_records.Launch.LookOn = c.lookOn;
-    m_records.EnteredRunningGame = 0;
+    // What an earlier entry left: only this entry's reply decides.
+    m_records.EnteredRunningGame = 1;
     memset(&m_records.Snapshot, 0x5A, sizeof m_records.Snapshot);
     TableSnapshot before = m_records.Snapshot;
     EnterGameRequest body;

@@ -60,3 +60,23 @@ if(NOT DORQ_NATIVE)
     LIBS dorq_table dorq_client dorq_res dorq_ui dorq_imagekit dorq_net dorq_afx ws2_32)
   add_dependencies(table_view_test table_test_files)
 endif()
+
+# The table's game flow with a fake window, a fake server and a fake clock.
+dorq_gtest(table_game_test
+  SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/TableGameTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/CardSetMaker.cpp
+  LIBS dorq_table)
+
+# The table against the test game server, in a test frame with the application's
+# connection; its windows take the screen and modal boxes open on them, so it runs
+# alone.
+if(NOT DORQ_NATIVE)
+  dorq_peer_test(table_game_win_test
+    SOURCES
+      ${CMAKE_CURRENT_LIST_DIR}/TableGameWinTest.cpp
+      ${CMAKE_CURRENT_LIST_DIR}/TableWinTestSupport.cpp
+    LIBS dorq_table dorq_client dorq_res dorq_ui dorq_imagekit dorq_net dorq_afx dorq_testsupport ws2_32)
+  add_dependencies(table_game_win_test table_test_files)
+  set_tests_properties(table_game_win_test PROPERTIES RESOURCE_LOCK wine_lobby RUN_SERIAL ON TIMEOUT 600)
+endif()
