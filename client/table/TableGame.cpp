@@ -176,7 +176,7 @@ void CTableGame::PlayCards() {
     ResyncTable();
     return;
   }
-  m_host.PlaySound(PlayTypeSound(selection), kSoundAsync);
+  m_host.PlayTableSound(PlayTypeSound(selection), kSoundAsync);
   CardId rest[kHandSlots];
   int left = m_model.GetUnselectedCards(rest);
   m_model.SetHandCards(kSeatMine, left, rest);
@@ -212,12 +212,12 @@ void CTableGame::PassTurn() {
     return;
   }
   ShowPlayButtons(FALSE);
-  m_host.PlaySound(IDW_CLICK, kSoundSync);
+  m_host.PlayTableSound(IDW_CLICK, kSoundSync);
   EraseClock(kSeatMine);
   SetTurn(m_model.ChairToSeat(next));
   m_model.Turn.MustLead = nextMustLead ? 1 : 0;
   MyTurnStep(FALSE);
-  m_host.PlaySound(IDW_PASS_KNOCK, kSoundAsync);
+  m_host.PlayTableSound(IDW_PASS_KNOCK, kSoundAsync);
 }
 
 // ---- the others' plays and passes ----
@@ -234,6 +234,8 @@ void CTableGame::OnCardsPlayed(const CardsPlayedMsg& msg) {
   m_model.Turn.MustLead = msg.NextMustLead ? 1 : 0;
   memcpy(m_model.Turn.LastPlay, played, sizeof played);
   m_model.Turn.LastPlayType = msg.CardType;
+  // A move of my chair that the server made for me ends my turn as my own does.
+  if (s == kSeatMine) ShowPlayButtons(FALSE);
 
   CardId rest[kHandSlots];
   if (m_model.IsHandFaceUp(s)) {
@@ -257,7 +259,7 @@ void CTableGame::OnCardsPlayed(const CardsPlayedMsg& msg) {
   m_model.PutPlayedCards(s, playedCount, played);
   m_model.SortPlayedCards(s);
   RepaintPlayed(s);
-  m_host.PlaySound(PlayTypeSound(played), kSoundAsync);
+  m_host.PlayTableSound(PlayTypeSound(played), kSoundAsync);
   MyTurnStep(TRUE);
 }
 
@@ -265,7 +267,8 @@ void CTableGame::OnPlayerPassed(const PassedMsg& msg) {
   const int s = m_model.ChairToSeat(msg.Chair);
   if (!IsValidSeat(s)) return;
   CancelTimeoutReport();
-  m_host.PlaySound(IDW_PASS_KNOCK, kSoundAsync);
+  m_host.PlayTableSound(IDW_PASS_KNOCK, kSoundAsync);
+  if (s == kSeatMine) ShowPlayButtons(FALSE);
   EraseClock(s);
   SetTurn(m_model.ChairToSeat(msg.NextChair));
   m_model.Turn.MustLead = msg.NextMustLead ? 1 : 0;
@@ -283,7 +286,7 @@ BOOL CTableGame::OnTimer(unsigned id) {
     --turn.Countdown;
     RepaintClock();
     if (turn.TenSecondSoundsArmed && turn.Countdown < 10 && turn.SeatToPlay == kSeatMine)
-      m_host.PlaySound(IDW_CLOCK_0 + turn.Countdown, kSoundAsync);
+      m_host.PlayTableSound(IDW_CLOCK_0 + turn.Countdown, kSoundAsync);
     if (turn.Countdown == 0) OnTurnTimeout();
     return TRUE;
   }
@@ -427,7 +430,7 @@ void CTableGame::OnGameStart(const GameStartMsg& msg) {
     OnDealFinished();
   } else {
     m_host.Pause(1000);
-    m_host.PlaySound(IDW_DEAL_LOOP, kSoundLoop);
+    m_host.PlayTableSound(IDW_DEAL_LOOP, kSoundLoop);
     for (int step = 0; step < kPileSlots && game.HandIndex < kHandSlots && !m_gone; ++step) {
       DealOneCard();
       m_host.Pause(5);
@@ -462,7 +465,7 @@ void CTableGame::DealOneCard() {
 void CTableGame::OnDealFinished() {
   TableGameState& game = m_model.Game;
   for (int i = 0; i < kPileSlots; ++i) m_model.SetPileSlotPresent(i, FALSE);
-  m_host.StopSound();
+  m_host.StopTableSound();
   const int sortFlag = m_host.SortFlag();
   if (IsWatcher()) {
     m_model.SetHandFaceDown(kSeatMine);
@@ -494,7 +497,7 @@ void CTableGame::OnDealFinished() {
     m_host.EnableButton(IDC_TABLE_PASS, FALSE);
     EnablePlayButton();
   }
-  m_host.PlaySound(IDW_DEAL_ENDED, kSoundAsync);
+  m_host.PlayTableSound(IDW_DEAL_ENDED, kSoundAsync);
   m_host.ShowToolButtons(!IsWatcher());
 }
 
@@ -521,7 +524,7 @@ void CTableGame::OnStart() {
     m_host.CloseClient();
     return;
   }
-  m_host.PlaySound(IDW_CLICK, kSoundAsync);
+  m_host.PlayTableSound(IDW_CLICK, kSoundAsync);
   m_host.ShowButton(IDC_TABLE_START, FALSE);
   OnPlayerReady(body);
   if (m_chat) m_chat->ShowPlayerStarted(body);
@@ -587,10 +590,12 @@ CString CTableGame::BuildScoreSheet(const GameOverMsg& msg) const {
 
 void CTableGame::OnGameOver(const GameOverMsg& msg) {
   StopClock();
+  // Nobody plays any more: the sheet does not stand over a Play button.
+  ShowPlayButtons(FALSE);
   m_model.Turn.PartnerHandFaceUpShown = 1;
   ShowHand(m_model.ChairToSeat(msg.ShownChair[0]), msg.FirstCards);
   if (GameOverShowsBothHands(msg.KindBits)) ShowHand(m_model.ChairToSeat(msg.ShownChair[1]), msg.SecondCards);
-  m_host.PlaySound(IDW_BOMB_4, kSoundSync);
+  m_host.PlayTableSound(IDW_BOMB_4, kSoundSync);
   CString sheet = BuildScoreSheet(msg);
   m_showingResult = TRUE;
   BOOL alive = m_host.ShowScoreSheet(sheet);
@@ -604,7 +609,8 @@ void CTableGame::OnGameOver(const GameOverMsg& msg) {
 
 void CTableGame::OnGameDrawn(const HandShownMsg& msg) {
   StopClock();
-  m_host.PlaySound(IDW_DRAWN, kSoundSync);
+  ShowPlayButtons(FALSE);
+  m_host.PlayTableSound(IDW_DRAWN, kSoundSync);
   const int seat = m_model.ChairToSeat(msg.Chair);
   if (seat != kSeatMine) ShowHand(seat, msg.Cards);
   m_showingResult = TRUE;
@@ -629,7 +635,7 @@ void CTableGame::OnPartnerCards(const HandShownMsg& msg) {
   for (int i = 0; i < n; ++i) shown[i] = ids[i];
   m_model.SetHandCards(kSeatTop, n, shown);
   m_model.SortHand(kSeatTop, m_host.SortFlag());
-  m_host.PlaySound(IDW_HAND_SHOWN, kSoundAsync);
+  m_host.PlayTableSound(IDW_HAND_SHOWN, kSoundAsync);
   RepaintHand(kSeatTop);
 }
 

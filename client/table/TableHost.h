@@ -26,7 +26,7 @@ const unsigned kClockPeriodMs = 1000;
 enum TableSoundMode {
   kSoundAsync = 0,
   kSoundSync = 1,  // the caller waits for its end
-  kSoundLoop = 2,  // asynchronous, until StopSound
+  kSoundLoop = 2,  // asynchronous, until StopTableSound
 };
 
 // Icons of the modal boxes.
@@ -42,8 +42,8 @@ public:
 
   virtual void SetTableTimer(unsigned id, unsigned ms) = 0;
   virtual void KillTableTimer(unsigned id) = 0;
-  virtual void PlaySound(unsigned soundId, TableSoundMode mode) = 0;
-  virtual void StopSound() = 0;
+  virtual void PlayTableSound(unsigned soundId, TableSoundMode mode) = 0;
+  virtual void StopTableSound() = 0;
   // Blocks the thread (the deal's pacing, a play shown before it leaves the hand).
   virtual void Pause(unsigned ms) = 0;
 

@@ -389,14 +389,14 @@ void CTableView::KillTableTimer(unsigned id) {
   if (GetSafeHwnd()) KillTimer(id);
 }
 
-void CTableView::PlaySound(unsigned soundId, TableSoundMode mode) {
+void CTableView::PlayTableSound(unsigned soundId, TableSoundMode mode) {
   CGameApp* app = CGameApp::Get();
   if (!app) return;
   UINT flags = mode == kSoundSync ? 0 : mode == kSoundLoop ? (SND_ASYNC | SND_LOOP) : SND_ASYNC;
   app->PlayGameSound(soundId, flags);
 }
 
-void CTableView::StopSound() { ::sndPlaySoundA(NULL, 0); }
+void CTableView::StopTableSound() { ::sndPlaySoundA(NULL, 0); }
 
 void CTableView::Pause(unsigned ms) { ::Sleep(ms); }
 

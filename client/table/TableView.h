@@ -138,8 +138,8 @@ private:
   // ITableHost
   void SetTableTimer(unsigned id, unsigned ms) override;
   void KillTableTimer(unsigned id) override;
-  void PlaySound(unsigned soundId, TableSoundMode mode) override;
-  void StopSound() override;
+  void PlayTableSound(unsigned soundId, TableSoundMode mode) override;
+  void StopTableSound() override;
   void Pause(unsigned ms) override;
   void RepaintAll() override;
   void ShowButton(unsigned id, BOOL show) override;

@@ -55,11 +55,11 @@ public:
 
   void SetTableTimer(unsigned id, unsigned ms) override { timers[id] = ms; }
   void KillTableTimer(unsigned id) override { timers.erase(id); }
-  void PlaySound(unsigned id, TableSoundMode mode) override {
+  void PlayTableSound(unsigned id, TableSoundMode mode) override {
     sounds.push_back(id);
     soundModes.push_back(mode);
   }
-  void StopSound() override { ++stops; }
+  void StopTableSound() override { ++stops; }
   void Pause(unsigned ms) override { pauses.push_back(ms); }
   void RepaintArea(const CRect& r) override { repaints.push_back(r); }
   void RepaintAll() override { ++fullRepaints; }
@@ -470,6 +470,7 @@ TEST(TableTurns, NotificationsAboutMyChairAreAppliedOnce) {
   EXPECT_EQ(3u, t.Hand().size());
   EXPECT_EQ(1, t.model.CountPlayedCards(kSeatMine));
   EXPECT_EQ(std::vector<unsigned>{500}, t.host.pauses);
+  EXPECT_FALSE(t.host.Shown(IDC_TABLE_PLAY)) << "my turn is over";
   // The same notification again (the echo of a play already applied): the hand stays.
   t.game.OnCardsPlayed(Played(2, three, 3, 0, 3, 1));
   EXPECT_EQ(3u, t.Hand().size());
@@ -799,7 +800,10 @@ TEST(TableGameOver, TheSheetShowsTheHandsThenResetsTheTable) {
   t.game.OnGameStart(Start(0, 2));
   t.host.sounds.clear();
   t.host.soundModes.clear();
+  bool playShownUnderTheSheet = true;
+  t.host.duringBox = [&] { playShownUnderTheSheet = t.host.Shown(IDC_TABLE_PLAY); };
   t.game.OnGameOver(Over(2, 0));  // both hands: chair 3 (seat 0) and chair 1 (seat 2)
+  EXPECT_FALSE(playShownUnderTheSheet);
   ASSERT_EQ(1u, t.host.boxes.size());
   EXPECT_EQ(0u, t.host.boxes[0].find("sheet:\n双扣\n"));
   EXPECT_EQ(IDW_BOMB_4, t.host.sounds[0]);

@@ -20,6 +20,7 @@
 
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
+#include "client/NetMessageRelay.h"
 #include "client/table/TableView.h"
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"
@@ -88,6 +89,7 @@ public:
       return FALSE;
     ShowWindow(SW_SHOW);
     theApp.m_pMainWnd = this;
+    SetNetMessageTarget(GetSafeHwnd());
     view = static_cast<CTableView*>(RUNTIME_CLASS(CTableView)->CreateObject());
     CRect rect(0, 60, 960, 1024);
     view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, this, AFX_IDW_PANE_FIRST, NULL);
@@ -161,6 +163,7 @@ protected:
   afx_msg void OnDestroy() {
     destroyed = true;
     view = nullptr;
+    ClearNetMessageTarget(GetSafeHwnd());
     if (theApp.m_pMainWnd == this) theApp.m_pMainWnd = nullptr;
     CWnd::OnDestroy();
   }
@@ -170,18 +173,7 @@ protected:
     struct Found {
       HWND box = NULL;
     } found;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM p) -> BOOL {
-          char cls[64] = {0};
-          ::GetClassNameA(w, cls, sizeof cls);
-          if (strcmp(cls, "#32770") == 0 && ::IsWindowVisible(w)) {
-            reinterpret_cast<Found*>(p)->box = w;
-            return FALSE;
-          }
-          return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    ::EnumThreadWindows(::GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&found));
     if (!found.box) return;
     std::string text = BoxText(found.box);
     if (boxes.empty() || boxes.back().text != text || m_lastBox != found.box) {
@@ -190,6 +182,15 @@ protected:
     }
     if (policy && !policy(found.box, text)) return;
     if (::IsWindow(found.box)) ::PostMessageA(found.box, WM_COMMAND, IDOK, 0);
+  }
+  static BOOL CALLBACK FindBox(HWND w, LPARAM p) {
+    char cls[64] = {0};
+    ::GetClassNameA(w, cls, sizeof cls);
+    if (strcmp(cls, "#32770") == 0 && ::IsWindowVisible(w)) {
+      *reinterpret_cast<HWND*>(p) = w;
+      return FALSE;
+    }
+    return TRUE;
   }
   static std::string BoxText(HWND box) {
     std::string all;
@@ -396,7 +397,7 @@ TEST_F(TableGameWinTest, AWholeGameIsPlayedToTheScoreSheetAndTheNextStartsOnStar
   ASSERT_TRUE(Visible(IDC_TABLE_START));
   EXPECT_TRUE(Model().PileSlots()[0].Present) << "an idle table shows the full pile";
   Press(IDC_TABLE_START);
-  ASSERT_TRUE(GameWait("\"log\":\"deal_finished\"")) << "102002 after the deal";
+  ASSERT_TRUE(PumpFor(20000, [&] { return !Received(GM_DEAL_FINISHED).empty(); })) << "102002 after the deal";
   ASSERT_TRUE(PumpFor(20000, [&] { return View()->IsClockRunning(); }));
   EXPECT_EQ(27, Model().CountHandCards(kSeatMine));
   EXPECT_EQ(1u, Received(GM_DEAL_FINISHED).size());
@@ -452,8 +453,8 @@ TEST_F(TableGameWinTest, AWholeGameIsPlayedToTheScoreSheetAndTheNextStartsOnStar
   EXPECT_TRUE(Model().PileSlots()[107].Present);
   // The next game starts on Start.
   Press(IDC_TABLE_START);
-  EXPECT_TRUE(GameWait("\"started\":2"));
   EXPECT_TRUE(PumpFor(20000, [&] { return View()->IsClockRunning(); }));
+  EXPECT_EQ(2, Game()["started"].AsInt());
   EXPECT_EQ(27, Model().CountHandCards(kSeatMine));
 }
 
@@ -648,8 +649,7 @@ TEST_F(TableGameWinTest, AWatcherIsRefusedBeforeTheFirstGameThenWatchesOneToItsS
   EXPECT_TRUE(Visible(IDC_TABLE_ASK_TO_SEE));
   EXPECT_FALSE(Visible(IDC_TABLE_START));
   EXPECT_FALSE(Visible(IDC_TABLE_PLAY));
-  CPeerJson game = Game();
-  EXPECT_EQ(game["counts"][0].AsInt(), Model().CountHandCards(kSeatMine));
+  EXPECT_EQ(theApp.Snapshot.CardsLeft[0], Model().CountHandCards(kSeatMine));
   // The game goes on to its end: the watcher gets the sheet.
   ASSERT_TRUE(PumpFor(90000, [&] { return !sheet.empty(); })) << "no sheet";
   EXPECT_NE(std::string::npos, sheet.find("张三："));
