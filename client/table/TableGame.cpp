@@ -598,7 +598,11 @@ void CTableGame::OnGameOver(const GameOverMsg& msg) {
   m_host.PlayTableSound(IDW_BOMB_4, kSoundSync);
   CString sheet = BuildScoreSheet(msg);
   m_showingResult = TRUE;
-  BOOL alive = m_host.ShowScoreSheet(sheet);
+  EndResult(m_host.ShowScoreSheet(sheet));
+}
+
+void CTableGame::EndResult(BOOL alive) {
+  // A table whose window went under the box is left alone.
   if (!alive || m_gone) {
     m_gone = TRUE;
     return;
@@ -614,13 +618,7 @@ void CTableGame::OnGameDrawn(const HandShownMsg& msg) {
   const int seat = m_model.ChairToSeat(msg.Chair);
   if (seat != kSeatMine) ShowHand(seat, msg.Cards);
   m_showingResult = TRUE;
-  BOOL alive = m_host.ShowTimedBox("和局。", 10, kBoxNoIcon);
-  if (!alive || m_gone) {
-    m_gone = TRUE;
-    return;
-  }
-  m_showingResult = FALSE;
-  ResetTable();
+  EndResult(m_host.ShowTimedBox("和局。", 10, kBoxNoIcon));
 }
 
 void CTableGame::OnPartnerCards(const HandShownMsg& msg) {

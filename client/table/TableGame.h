@@ -117,6 +117,8 @@ private:
   void RepaintClock();
   void CancelTimeoutReport();
   void ApplyPendingReady();
+  // After the sheet or the draw box: the reset, unless the window went under it.
+  void EndResult(BOOL alive);
   int SendPlay(const CardId selection[kHandSlots], int32_t mustLead, int32_t* nextMustLead);
   int SendPass(int32_t* nextMustLead);
   int32_t MyChair() const { return m_model.MyChair(); }

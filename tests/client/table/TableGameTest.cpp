@@ -954,6 +954,15 @@ TEST(TableGameOver, ThePartnersHandOpensToMe) {
 
 // ---- entering and re-synchronising ----
 
+// A snapshot with no ids and every other field -1, but no flags and no open hand.
+TableSnapshot NoCardsSnapshot() {
+  TableSnapshot s;
+  memset(&s, 0xff, sizeof s);
+  s.Flags = 0;
+  s.PartnerOpen = 0;
+  return s;
+}
+
 TEST(TableEnter, ARunningGameIsRebuiltFromTheSnapshot) {
   Table t;
   std::vector<CardId> mine = ParseCards("3 4 K");
@@ -979,10 +988,7 @@ TEST(TableEnter, ARunningGameIsRebuiltFromTheSnapshot) {
 TEST(TableEnter, EdgesOfTheSnapshot) {
   {
     Table t;  // my hand is empty: my partner's is shown face up
-    TableSnapshot s;
-    memset(&s, 0xff, sizeof s);
-    s.Flags = 0;
-    s.PartnerOpen = 0;
+    TableSnapshot s = NoCardsSnapshot();
     s.ChairToPlay = 0;
     s.MustLead = 0;
     s.SecondsPerTurn = 20;
@@ -1018,10 +1024,7 @@ TEST(TableEnter, EdgesOfTheSnapshot) {
   }
   {
     Table t;  // a partner hand that is not open is drawn face down from its count
-    TableSnapshot s;
-    memset(&s, 0xff, sizeof s);
-    s.Flags = 0;
-    s.PartnerOpen = 0;
+    TableSnapshot s = NoCardsSnapshot();
     s.SecondsPerTurn = 20;
     s.ChairToPlay = 1;
     s.MustLead = 1;
@@ -1050,10 +1053,7 @@ TEST(TableEnter, AnIdleTableOrAStaleEntryShowsStart) {
 
 TEST(TableEnter, AWatcherSeesTheWatchedHandFaceDownAndTheAskButton) {
   Table t(TRUE);
-  TableSnapshot s;
-  memset(&s, 0xff, sizeof s);
-  s.Flags = 0;
-  s.PartnerOpen = 0;
+  TableSnapshot s = NoCardsSnapshot();
   s.SecondsPerTurn = 20;
   s.ChairToPlay = 2;
   s.MustLead = 1;
