@@ -216,11 +216,12 @@ TEST_F(AppConnectionTest, EnteringTakesARunningGameAndShowsTheRefusalsNotice) {
     int lookOn;
     BOOL result;
     const char* notice;  // null: none, and no pause
+    int entered;         // this entry joined a running game
   } cases[] = {
-      {"seated into a running game", 0, TRUE, nullptr},
-      {"a watcher before the start", 1, FALSE, notStarted},
-      {"refused", 0, FALSE, failed},
-      {"seated, 100501: no notice", 0, FALSE, nullptr},
+      {"seated into a running game", 0, TRUE, nullptr, 1},
+      {"a watcher before the start", 1, FALSE, notStarted, 0},
+      {"refused", 0, FALSE, failed, 0},
+      {"seated, 100501: no notice", 0, FALSE, nullptr, 0},
   };
   std::vector<std::string> sent;
   for (const auto& c : cases) {
@@ -232,6 +233,8 @@ TEST_F(AppConnectionTest, EnteringTakesARunningGameAndShowsTheRefusalsNotice) {
     DWORD start = ::GetTickCount();
     EXPECT_EQ(c.result, theApp.EnterGame());
     DWORD elapsed = ::GetTickCount() - start;
+    // Each entry's own reply says it, whatever an earlier one left.
+    EXPECT_EQ(c.entered, theApp.EnteredRunningGame);
     if (c.notice != nullptr) {
       EXPECT_GE(elapsed, 1900u) << "the notice is left to be read";
       EXPECT_TRUE(WaitUntil([&] { return NoticeShown() && NoticeText() == c.notice; }));
@@ -243,7 +246,6 @@ TEST_F(AppConnectionTest, EnteringTakesARunningGameAndShowsTheRefusalsNotice) {
     }
   }
   EXPECT_EQ(snapshot, HexOf(theApp.Snapshot));
-  EXPECT_EQ(1, theApp.EnteredRunningGame);
 
   CPeerJson got = Received(4);
   for (size_t i = 0; i < sent.size(); ++i) {
