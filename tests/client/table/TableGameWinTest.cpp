@@ -70,6 +70,15 @@ struct BoxSeen {
 };
 typedef std::function<bool(HWND box, const std::string& text)> BoxPolicy;
 
+// Stands in for the chat pane: what the table writes into the history.
+class CRecordingChat : public ITableChat {
+public:
+  std::vector<std::string> lines;
+  std::vector<int32_t> started;
+  void AppendChat(const char* markup) override { lines.push_back(markup); }
+  void ShowPlayerStarted(const EnterGameRequest& request) override { started.push_back(request.Chair); }
+};
+
 // The frame: the table's view in its left three quarters, the dispatcher of the
 // connection's messages, and a watch over the modal boxes that open on it.
 class CTestFrame : public CWnd {
@@ -81,6 +90,7 @@ public:
   std::vector<BoxSeen> boxes;
   BoxPolicy policy;              // true: press OK now
   int connectionNotices = 0;
+  CRecordingChat chat;
 
   BOOL Make() {
     theApp.SmallScreen = FALSE;
@@ -94,6 +104,7 @@ public:
     CRect rect(0, 60, 960, 1024);
     view->Create(NULL, NULL, WS_CHILD | WS_VISIBLE, rect, this, AFX_IDW_PANE_FIRST, NULL);
     view->SendMessage(WM_INITIALUPDATE);
+    view->SetChat(&chat);
     SetTimer(kBoxTimer, 100, NULL);
     return TRUE;
   }
@@ -375,6 +386,12 @@ protected:
     expected += Int(CT_SINGLE) + Int(m.Turn.MustLead) + Int(0) + Int(0);
     ClickCard(chosen);
     EXPECT_TRUE(Control(IDC_TABLE_PLAY)->IsWindowEnabled());
+    if (!m_shot.empty()) {
+      // The table as the player sees it with his card raised, before it goes.
+      View()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      SaveScreen(m_shot.c_str());
+      m_shot.clear();
+    }
     Press(IDC_TABLE_PLAY);
     return expected;
   }
@@ -383,6 +400,7 @@ protected:
   CPeerControl m_ctl;
   int m_port = 0;
   std::unique_ptr<CTestFrame> m_frame;
+  std::string m_shot;  // a picture to save at the next play, before Play is pressed
 };
 
 // ---- a whole game ----
@@ -401,6 +419,10 @@ TEST_F(TableGameWinTest, AWholeGameIsPlayedToTheScoreSheetAndTheNextStartsOnStar
   ASSERT_TRUE(PumpFor(20000, [&] { return View()->IsClockRunning(); }));
   EXPECT_EQ(27, Model().CountHandCards(kSeatMine));
   EXPECT_EQ(1u, Received(GM_DEAL_FINISHED).size());
+  // The chat heard my start and the round's header.
+  EXPECT_EQ(std::vector<int32_t>{0}, m_frame->chat.started);
+  ASSERT_EQ(1u, m_frame->chat.lines.size());
+  EXPECT_EQ("【第1局】基础分<c=255>1分<>\r\n", m_frame->chat.lines[0]);
 
   std::string sheet;
   bool readyBehindTheSheet = false;
@@ -420,9 +442,9 @@ TEST_F(TableGameWinTest, AWholeGameIsPlayedToTheScoreSheetAndTheNextStartsOnStar
   while (sheet.empty() && GetTickCount() - start < 120000) {
     PumpFor(200, [&] { return MyTurn() || !sheet.empty(); });
     if (!MyTurn() || !sheet.empty()) continue;
-    if (++turns == 6 && !savedMid) {
-      View()->RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      SaveScreen("table_game_mid.png");
+    // Some way into the game: my hand has lost a few cards.
+    if (++turns >= 4 && !savedMid && Model().CountHandCards(kSeatMine) <= 24) {
+      m_shot = "table_game_mid.png";
       savedMid = true;
     }
     std::string body = PlayMyTurn();
