@@ -8,8 +8,8 @@
 #include "client/GameSounds.h"
 #include "client/LobbySign.h"
 #include "client/NoticeDlg.h"
-#include "client/NoticeDownload.h"
-#include "client/NoticeFile.h"
+#include "net/NoticeDownload.h"
+#include "net/NoticeFile.h"
 #include "client/panes/GameSetDlg.h"
 #include "client/panes/TimedMsgDlg.h"
 #include "net/LobbyPaths.h"
@@ -309,7 +309,7 @@ BOOL CGameApp::QueueNoticeDownload(HWND hWnd) {
   CString folder = GetTempFolder();
   if (folder.IsEmpty()) return FALSE;
   CString local = MakeNoticeLocalName(folder, Room.NoticeFileNo, Launch.GameId, ++m_nDownloadSequence);
-  NoticeDownload* record = NewNoticeDownload(hWnd, host, MakeNoticePath(Launch.GameId), local);
+  NoticeDownload* record = NewNoticeDownload(hWnd, WM_NOTICE_DOWNLOADED, host, MakeNoticePath(Launch.GameId), local);
   if (record == nullptr) return FALSE;
   POSITION pos = NoticeDownloads.AddTail(record);
   if (!StartNoticeDownload(record)) {

@@ -1,12 +1,11 @@
-#include "client/NoticeDownload.h"
+#include "net/NoticeDownload.h"
 
 #include <afxinet.h>
 #include <process.h>
 
 #include <cstring>
 
-#include "client/AppMessages.h"
-#include "client/NoticeFile.h"
+#include "net/NoticeFile.h"
 
 namespace {
 
@@ -66,7 +65,10 @@ BOOL FetchNotice(NoticeDownload* record, CNoticeAccumulator* collector) {
         accepted = collector->Finish();
         break;
       }
-      if (!collector->Append(piece, n)) break;
+      if (!collector->Append(piece, n)) {
+        if (collector->GetState() == CNoticeAccumulator::CUT) accepted = collector->Finish();
+        break;
+      }
     }
   } catch (...) {
     // A download that threw (a network error, memory) is no notice.
@@ -89,10 +91,11 @@ BOOL StoreNotice(const char* localFile, const std::string& bytes) {
 
 }  // namespace
 
-NoticeDownload* NewNoticeDownload(HWND hWnd, const char* host, const char* path, const char* localFile) {
+NoticeDownload* NewNoticeDownload(HWND hWnd, UINT message, const char* host, const char* path, const char* localFile) {
   NoticeDownload* record = new NoticeDownload();
   memset(record, 0, sizeof(*record));
   record->NotifyWindow = hWnd;
+  record->NotifyMessage = message;
   if (!CopyField(record->Host, sizeof(record->Host), host) || !CopyField(record->Path, sizeof(record->Path), path) ||
       !CopyField(record->LocalFile, sizeof(record->LocalFile), localFile)) {
     delete record;
@@ -128,13 +131,14 @@ void FreeNoticeDownload(NoticeDownload* record) {
 unsigned __stdcall NoticeDownloadThread(void* param) {
   NoticeDownload* record = static_cast<NoticeDownload*>(param);
   try {
-    CNoticeAccumulator collector;
+    CNoticeAccumulator collector(record->CutOversized);
     if (FetchNotice(record, &collector) && !Cancelled(record) && StoreNotice(record->LocalFile, collector.GetBytes()))
       record->Done = 1;
   } catch (...) {
     record->Done = 0;
   }
   HWND hWnd = record->NotifyWindow;
+  UINT message = record->NotifyMessage;
   if (::InterlockedCompareExchange(&record->State, NOTICE_FINISHED, NOTICE_RUNNING) != NOTICE_RUNNING) {
     // Given up by the application, which closed the thread handle: nobody else
     // will free the record.
@@ -143,6 +147,6 @@ unsigned __stdcall NoticeDownloadThread(void* param) {
     return 0;
   }
   // From here on the record is the application's; only its address goes out.
-  ::PostMessage(hWnd, WM_NOTICE_DOWNLOADED, (WPARAM)record, 0);
+  ::PostMessage(hWnd, message, (WPARAM)record, 0);
   return 0;
 }

@@ -1,6 +1,6 @@
 // One notice-file download: its record, and the worker thread that fetches the
 // file into a local file of its own and posts the record back to the window it
-// names. Windows only.
+// names, with the message it names. Windows only.
 //
 // Ownership: while the worker runs the record is its own; once it has posted the
 // record (or failed to), it never touches it again and the record belongs to the
@@ -14,11 +14,16 @@
 
 struct NoticeDownload {
   HWND NotifyWindow;
+  UINT NotifyMessage;  // posted with the record as wParam
   int32_t Reserved;  // 0
   int32_t Done;      // 1 when the local file holds the whole notice
   char Host[64];
   char Path[260];
   char LocalFile[260];
+
+  // Set by the creator before the start: a notice past the size limit is cut
+  // there and kept, rather than refused.
+  BOOL CutOversized;
 
   // Bookkeeping between the worker and the application.
   HANDLE Worker;             // the worker thread, closed by the application
@@ -33,8 +38,8 @@ enum NoticeDownloadState {
 };
 
 // A zeroed record for a download of http://host/path into localFile, to notify
-// hWnd. Texts longer than their fields are refused (null).
-NoticeDownload* NewNoticeDownload(HWND hWnd, const char* host, const char* path, const char* localFile);
+// hWnd with message. Texts longer than their fields are refused (null).
+NoticeDownload* NewNoticeDownload(HWND hWnd, UINT message, const char* host, const char* path, const char* localFile);
 
 // Starts the worker (the record's Worker is set). FALSE when no thread could be
 // started: the record is untouched and still the caller's.

@@ -1,4 +1,4 @@
-#include "client/NoticeFile.h"
+#include "net/NoticeFile.h"
 
 #include <cstring>
 
@@ -32,11 +32,22 @@ BOOL HasNoticeTag(const char* text, size_t size) {
   return TRUE;
 }
 
-CNoticeAccumulator::CNoticeAccumulator() : m_state(COLLECTING) {}
+CNoticeAccumulator::CNoticeAccumulator(BOOL cutAtLimit) : m_state(COLLECTING), m_bCut(cutAtLimit) {}
 
 BOOL CNoticeAccumulator::Append(const void* data, size_t size) {
   if (m_state != COLLECTING) return FALSE;
   if (size == 0) return TRUE;
+  if (data != nullptr && m_bCut && size > kMaxNoticeBytes - GetSize()) {
+    m_bytes.append(static_cast<const char*>(data), kMaxNoticeBytes - GetSize());
+    m_bytes.resize(GbkCutLength(m_bytes.c_str(), m_bytes.size()));
+    if (GetSize() >= kNoticeTagLength && !HasNoticeTag(m_bytes.data(), GetSize())) {
+      m_state = REFUSED_TAG;
+      m_bytes.clear();
+    } else {
+      m_state = CUT;
+    }
+    return FALSE;
+  }
   if (data == nullptr || size > kMaxNoticeBytes - GetSize()) {
     m_state = REFUSED_SIZE;
     m_bytes.clear();
@@ -53,6 +64,7 @@ BOOL CNoticeAccumulator::Append(const void* data, size_t size) {
 }
 
 BOOL CNoticeAccumulator::Finish() {
+  if (m_state == CUT) return HasNoticeTag(m_bytes.data(), GetSize());
   if (m_state != COLLECTING) return FALSE;
   if (!HasNoticeTag(m_bytes.data(), GetSize())) {
     m_state = REFUSED_TAG;

@@ -29,12 +29,14 @@ const size_t kMaxNoticeBytes = 64 * 1024;
 
 // Collects a download piece by piece. The tag is judged once 8 bytes have come
 // (however the pieces fall) or at the end; a download that is refused stays
-// refused, and nothing past the limit is kept.
+// refused, and nothing past the limit is kept: a download past it is refused, or,
+// when the collector cuts, kept up to the limit (never halving a double-byte
+// character) and read no further.
 class CNoticeAccumulator {
 public:
-  enum State { COLLECTING, REFUSED_TAG, REFUSED_SIZE };
+  enum State { COLLECTING, REFUSED_TAG, REFUSED_SIZE, CUT };
 
-  CNoticeAccumulator();
+  explicit CNoticeAccumulator(BOOL cutAtLimit = FALSE);
   // FALSE once the download is refused: the caller stops reading.
   BOOL Append(const void* data, size_t size);
   // At the end of the download: TRUE when it is a notice (tag present, within
@@ -49,6 +51,7 @@ public:
 private:
   std::string m_bytes;
   State m_state;
+  BOOL m_bCut;
 };
 
 // TRUE when text (at least 8 bytes) begins with the tag.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "client/GameSounds.h"
-#include "client/NoticeFile.h"
+#include "net/NoticeFile.h"
 #include "client/panes/TimedMsgStyle.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "AppWinTestSupport.h"
 #include "client/AppMessages.h"
-#include "client/NoticeDownload.h"
+#include "net/NoticeDownload.h"
 #include "platform/afx/InternetSession.h"
 
 namespace {
