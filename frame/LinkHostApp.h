@@ -36,5 +36,6 @@ int PostToLobbyWindow(UINT message, WPARAM wParam, LPARAM lParam);
 
 // Starts the web browser ("iexplore") with the address as its one quoted argument.
 // Only http:// and https:// addresses are opened (MakeBrowserArgument); FALSE for
-// any other or when the browser cannot be started.
-BOOL OpenUrlInWebBrowser(LPCTSTR lpszUrl);
+// any other or when the browser cannot be started. With bOpenFallback, a browser
+// that cannot be started is replaced by the shell's "open" of the same address.
+BOOL OpenUrlInWebBrowser(LPCTSTR lpszUrl, BOOL bOpenFallback = FALSE);

@@ -40,7 +40,7 @@ BOOL MakeBrowserArgument(LPCTSTR lpszUrl, CString& arg) {
   if (lpszUrl == NULL || !(HasPrefixNoCase(lpszUrl, "http://") || HasPrefixNoCase(lpszUrl, "https://")))
     return FALSE;
   for (const unsigned char* p = (const unsigned char*)lpszUrl; *p != 0; ++p) {
-    if (*p == '"' || *p < 0x20 || *p == 0x7F) return FALSE;
+    if (*p == '"' || *p <= 0x20 || *p == 0x7F) return FALSE;
   }
   // Backslashes right before the closing quote are doubled, or the quote would be
   // read as part of the address.

@@ -15,6 +15,6 @@ CString LinkUrlToHttp(LPCTSTR lpszUrl);
 
 // The command-line argument that hands an address to a web browser: the address in
 // double quotes. FALSE (and nothing in arg) unless it is an http:// or https://
-// address (any case) without quotes or control characters, which could end the
-// argument or add another.
+// address (any case) without blanks, quotes or control characters, which could end
+// the argument or add another.
 BOOL MakeBrowserArgument(LPCTSTR lpszUrl, CString& arg);

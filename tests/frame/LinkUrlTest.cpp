@@ -35,8 +35,8 @@ TEST(LinkUrl, OnlyWebAddressesBecomeOneBrowserArgument) {
   CString arg;
   EXPECT_TRUE(MakeBrowserArgument("http://a.example/x?y=1&z=2", arg));
   EXPECT_STREQ("\"http://a.example/x?y=1&z=2\"", arg);
-  EXPECT_TRUE(MakeBrowserArgument("HTTPS://a.example/a b", arg));
-  EXPECT_STREQ("\"HTTPS://a.example/a b\"", arg);
+  EXPECT_TRUE(MakeBrowserArgument("HTTPS://a.example/a%20b", arg));
+  EXPECT_STREQ("\"HTTPS://a.example/a%20b\"", arg);
   EXPECT_TRUE(MakeBrowserArgument("http://a.example/b\\\\", arg));
   EXPECT_STREQ("\"http://a.example/b\\\\\\\\\"", arg) << "trailing backslashes are doubled before the quote";
   EXPECT_TRUE(MakeBrowserArgument("http://a.example/\x95\x5c", arg));
@@ -44,7 +44,7 @@ TEST(LinkUrl, OnlyWebAddressesBecomeOneBrowserArgument) {
   const char* refused[] = {
       "file:///c:/windows/system32/calc.exe", "javascript:alert(1)", "vltold://a.example/", "",
       "http:a.example", "http://a.example/\" -new \"x", "http://a.example/\r\n", "http://a.example/\t",
-      "ftp://a.example/", " http://a.example/",
+      "ftp://a.example/", " http://a.example/", "HTTPS://a.example/a b", "http://a.example/ -new",
   };
   for (const char* url : refused) {
     EXPECT_FALSE(MakeBrowserArgument(url, arg)) << url;
