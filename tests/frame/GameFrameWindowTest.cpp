@@ -1,0 +1,469 @@
+// The sample game's frame window against the game server of the peers and a
+// recording lobby window: entering after the table data, the lobby's player
+// events, server messages, leaving a running game, closes that arrive during the
+// confirmation, a lost connection, the lobby's window gone, skins, notice files
+// and the browser.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GameFrameTestSupport.h"
+#include "frame/CountdownMsgWnd.h"
+#include "frame/FrameMessages.h"
+#include "frame/GameCommThread.h"
+#include "net/NoticeFile.h"
+#include "tests/support/AfxSocketEnvironment.h"
+#include "tests/support/PeerControl.h"
+
+namespace {
+
+const DWORD kWait = 20000;
+
+::testing::Environment* const g_sockets = ::testing::AddGlobalTestEnvironment(new AfxSocketEnvironment);
+
+const char kRoster[] =
+    R"({"game_id": 1, "table": 1, "room": {"id": 1, "name": "room-a", "table_name": "table-1"},)"
+    R"( "players": [{"chair": 0, "user_id": 1001, "name": "zhang", "nickname": "zz"},)"
+    R"( {"chair": 1, "user_id": 1002, "name": "bot-b", "bot": true},)"
+    R"( {"chair": 2, "user_id": 1003, "name": "bot-c", "bot": true},)"
+    R"( {"chair": 3, "user_id": 1004, "name": "bot-d", "bot": true}]})";
+
+PlayerInfo Record(int32_t userId, int32_t chair, const char* name, int32_t lookOn = 0) {
+  PlayerInfo p;
+  memset(&p, 0, sizeof p);
+  p.UserId = userId;
+  p.Chair = chair;
+  p.LookOn = lookOn;
+  p.Portrait = 900 + chair;  // no such file: the default portrait
+  strncpy(p.UserName, name, sizeof p.UserName);
+  return p;
+}
+
+template <class T>
+void Append(std::vector<BYTE>* out, const T& record) {
+  const BYTE* b = reinterpret_cast<const BYTE*>(&record);
+  out->insert(out->end(), b, b + sizeof record);
+}
+
+std::vector<BYTE> TableData(int ownChair = 0, uint32_t tableOptions = 0) {
+  RoomInfo room;
+  memset(&room, 0, sizeof room);
+  strcpy(room.RoomName, "测试房间");
+  strcpy(room.TableName, "一号桌");
+  room.TableOptions = tableOptions;
+  room.NoticeFileNo = 3;
+  TableBlock block;
+  memset(&block, 0, sizeof block);
+  block.PlayerCount = 4;
+  std::vector<BYTE> out;
+  Append(&out, room);
+  Append(&out, block);
+  Append(&out, Record(1001, ownChair, "zhang"));
+  Append(&out, Record(1002, 1, "bot-b"));
+  Append(&out, Record(1003, 2, "bot-c"));
+  Append(&out, Record(1004, 3, "bot-d"));
+  return out;
+}
+
+std::string ExeFolder() {
+  char module[MAX_PATH];
+  ::GetModuleFileNameA(NULL, module, sizeof module);
+  std::string folder(module);
+  return folder.substr(0, folder.rfind('\\') + 1);
+}
+
+class FrameTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(info.Load()) << info.Error();
+    ASSERT_TRUE(ctl.Open(info)) << ctl.LastError();
+    port = ctl.NewGame(GameFields());
+    ASSERT_NE(0, port) << ctl.LastError();
+    skinLog = ExeFolder() + "vlskin-calls.txt";
+    ::DeleteFileA(skinLog.c_str());
+    ::SetEnvironmentVariableA("DORQ_VLSKIN_LOG", skinLog.c_str());
+    lobby.reset(new CFakeLobby);
+    ASSERT_NE((HWND)NULL, lobby->Window());
+    theApp.GetTableData().Reset();
+    theApp.m_nGameId = 1;
+    theApp.m_nRoomId = 1;
+    theApp.m_nUserId = 1001;
+    theApp.m_nTableNo = 1;
+    theApp.m_nChair = 0;
+    theApp.m_nLookOn = 0;
+    theApp.m_bStandalone = 0;
+    theApp.m_bLostWhileSeated = 0;
+    theApp.m_bRunning = 0;
+    theApp.m_hLobbyWnd = lobby->Window();
+    theApp.SetLobbyKey(kTestLobbyKey);
+    theApp.MakePortraitLists();
+    ASSERT_TRUE(theApp.StartNoticeThread());
+    connection = new CSampleConnection;
+    std::vector<unsigned char> key = info.GetHex("key");
+    ASSERT_EQ(16u, key.size());
+    connection->SetServerKey(key.data());
+    ASSERT_TRUE(connection->Connect("127.0.0.1", port, CGameCommThread::GetRunningId()));
+    theApp.m_pConnection = connection;
+    frame = new CSampleFrame;
+    ASSERT_TRUE(frame->CreateSample());
+    frameWnd = frame->m_hWnd;
+    theApp.m_pMainWnd = frame;
+    frame->ShowWindow(SW_SHOWNOACTIVATE);
+  }
+
+  void TearDown() override {
+    if (::IsWindow(frameWnd)) ::DestroyWindow(frameWnd);
+    PumpFor(50);
+    theApp.m_pMainWnd = nullptr;
+    theApp.StopNoticeThread();
+    theApp.m_pConnection = nullptr;
+    delete connection;
+    lobby.reset();
+    EXPECT_EQ(0, CSampleFrame::s_liveFrames);
+    EXPECT_EQ(0, CCountdownMsgWnd::GetLiveCount());
+    ::SetEnvironmentVariableA("DORQ_VLSKIN_LOG", NULL);
+  }
+
+  virtual std::string GameFields() { return std::string(R"({"roster": )") + kRoster + "}"; }
+
+  void Enter() {
+    lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, TableData());
+    ASSERT_TRUE(Pump([&] { return frame->Entered == 1; }, kWait));
+  }
+  bool FrameGone() {
+    return Pump([&] { return !::IsWindow(frameWnd) && CSampleFrame::s_liveFrames == 0; }, kWait);
+  }
+
+  CPeerInfo info;
+  CPeerControl ctl;
+  int port = 0;
+  std::string skinLog;
+  std::unique_ptr<CFakeLobby> lobby;
+  CSampleConnection* connection = nullptr;
+  CSampleFrame* frame = nullptr;
+  HWND frameWnd = NULL;
+};
+
+TEST_F(FrameTest, EntersAfterTheTableDataAndTakesThePlayerEvents) {
+  // The own record with another chair: stored, but no entering.
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, TableData(2));
+  PumpFor(300);
+  EXPECT_EQ(0, frame->Entered);
+  EXPECT_STREQ("测试房间", theApp.GetRoomName()) << "the data is stored";
+  EXPECT_STREQ("一号桌", theApp.GetTableName());
+
+  theApp.GetTableData().Reset();
+  Enter();
+  CPeerJson got;
+  ASSERT_TRUE(ctl.Ok(R"({"cmd":"game_wait","log":"enter","count":1,"timeout_ms":10000})", &got));
+  EXPECT_EQ(10, got["entries"][0]["code"].AsInt()) << got.Dump();
+  EXPECT_EQ(1002, theApp.GetTableData().Seats[1].UserId);
+  EXPECT_GE(theApp.GetPortraitIndex(900), 0) << "a missing portrait file gives the default portrait";
+  EXPECT_EQ(1, ImageList_GetImageCount(theApp.m_hPortraits2) >= 1 ? 1 : 0);
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kPeriodicTimer, 0);
+  EXPECT_EQ(1, connection->PeriodicTicks);
+
+  // A watcher joins; a short record is ignored.
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_WATCHER, std::vector<BYTE>(16, 1));
+  std::vector<BYTE> watcher;
+  Append(&watcher, Record(2001, 1, "li", 1));
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_WATCHER, watcher);
+  ASSERT_EQ(1u, frame->m_pChat->WatchersAdded.size());
+  EXPECT_EQ(2001, frame->m_pChat->WatchersAdded[0]);
+  EXPECT_EQ(1u, frame->m_pChat->WatchersAnnounced.size());
+  EXPECT_NE(nullptr, theApp.FindPlayer(2001));
+  // A user's details; data of type 13 with its length; an unknown type.
+  std::vector<BYTE> user;
+  Append(&user, Record(1003, 2, "bot-c"));
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_USERINFO, user);
+  ASSERT_EQ(1u, frame->ShownUsers.size());
+  EXPECT_EQ(1003, frame->ShownUsers[0]);
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_DATA13, std::vector<BYTE>(40, 7));
+  ASSERT_EQ(1u, frame->Data13Sizes.size());
+  EXPECT_EQ(48, frame->Data13Sizes[0]) << "the whole deciphered payload";
+  lobby->SendToGame(frameWnd, 99, std::vector<BYTE>(16, 0));
+
+  // A player left: another table's and another lobby's records are ignored.
+  int32_t left[4] = {(int32_t)WindowToken(lobby->Window()), 1002, 2, 1};
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
+  left[2] = 1;
+  left[0] += 4;
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
+  EXPECT_EQ(0, frame->m_pTable->StopCalls);
+  left[0] = (int32_t)WindowToken(lobby->Window());
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
+  EXPECT_EQ(1, frame->m_pTable->StopCalls);
+  EXPECT_EQ(1, connection->LeaveCalls);
+  ASSERT_TRUE(ctl.Ok(R"({"cmd":"game_wait","log":"leave","count":1,"timeout_ms":10000})", &got));
+  // Timer 3 closes the game: not running, so no question; one exit notice.
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kCloseTimer, 0);
+  EXPECT_TRUE(FrameGone());
+  EXPECT_EQ(1, lobby->CountType(2));
+  ASSERT_EQ(1u, lobby->Received.size());
+  const ExitNotice* notice = reinterpret_cast<const ExitNotice*>(lobby->Received[0].bytes.data());
+  ASSERT_EQ(188u, lobby->Received[0].bytes.size());
+  EXPECT_EQ(1001, notice->UserId);
+  EXPECT_EQ(1, notice->TableNo);
+  EXPECT_EQ(WindowToken(frameWnd), notice->GameWindow);
+  EXPECT_EQ(0, frame == nullptr ? 0 : 0);
+}
+
+TEST_F(FrameTest, AServerMessageReachesTheGamesHandler) {
+  Enter();
+  theApp.ServerMessages.clear();
+  ASSERT_TRUE(ctl.Ok(R"({"cmd":"game_push","id":100998,"value":5})"));
+  EXPECT_TRUE(Pump([&] { return !theApp.ServerMessages.empty(); }, kWait));
+  ASSERT_EQ(1u, theApp.ServerMessages.size());
+  EXPECT_EQ(100998, theApp.ServerMessages[0]);
+  EXPECT_NE(0u, frame->GetLastMessageTick());
+  // A message of an earlier connection is dropped (and freed).
+  DeliveryHeader* header = new DeliveryHeader();
+  memset(header, 0, sizeof *header);
+  header->serial = connection->GetSerial() + 1;
+  NetMessage* message = new NetMessage();
+  memset(message, 0, sizeof *message);
+  message->header[1] = 100998;
+  ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message);
+  EXPECT_EQ(1u, theApp.ServerMessages.size());
+  // Without a handler the message is only freed.
+  theApp.m_bNoHandler = TRUE;
+  ASSERT_TRUE(ctl.Ok(R"({"cmd":"game_push","id":100998,"value":6})"));
+  PumpFor(300);
+  theApp.m_bNoHandler = FALSE;
+  EXPECT_EQ(1u, theApp.ServerMessages.size());
+}
+
+// A table whose game runs: the server says so when asked.
+class RunningGameTest : public FrameTest {
+protected:
+  std::string GameFields() override {
+    return std::string(R"({"roster": )") + kRoster +
+           R"(, "script": {"replies": {"100150": {"code": 10, "body": "01000000"}}}})";
+  }
+};
+
+TEST_F(RunningGameTest, LeavingARunningGameAsksFirst) {
+  Enter();
+  std::string text;
+  {
+    CDialogAction action([&](HWND box) {
+      text = (LPCTSTR)ItemText(box, 1010);
+      Click(box, IDCANCEL);
+    });
+    ::SendMessageA(frameWnd, WM_CLOSE, 0, 0);
+    action.Join();
+    ASSERT_TRUE(action.Found());
+  }
+  EXPECT_EQ("游戏还没有结束，现在退出要扣你分，还要扣你银子。确定退出吗？", text);
+  EXPECT_TRUE(::IsWindow(frameWnd));
+  EXPECT_EQ(0, lobby->CountType(2));
+  {
+    CDialogAction action([&](HWND box) { Click(box, IDOK); });
+    ::SendMessageA(frameWnd, WM_CLOSE, 0, 0);
+    action.Join();
+  }
+  EXPECT_TRUE(FrameGone());
+  EXPECT_EQ(1, lobby->CountType(2));
+  CPeerJson got;
+  EXPECT_TRUE(ctl.Ok(R"({"cmd":"game_wait","log":"leave","count":1,"timeout_ms":10000})", &got));
+}
+
+TEST_F(RunningGameTest, ClosesArrivingDuringTheConfirmationEndTheGameOnce) {
+  Enter();
+  int boxes = 0;
+  {
+    CDialogAction action([&](HWND box) {
+      ++boxes;
+      // Timer 3 and the lost-connection window both ask to close meanwhile.
+      ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kCloseTimer, 0);
+      ::PostMessageA(frameWnd, WM_CLOSE, 0, 0);
+      ::Sleep(100);
+      Click(box, IDCANCEL);
+      // The close that came meanwhile asks again once the box returned.
+      DWORD start = ::GetTickCount();
+      HWND next = NULL;
+      while (::GetTickCount() - start < 10000) {
+        next = FindThreadDialog(::GetWindowThreadProcessId(frameWnd, NULL));
+        if (next != NULL && next != box) break;
+        next = NULL;
+        ::Sleep(20);
+      }
+      if (next != NULL) {
+        ++boxes;
+        Click(next, IDOK);
+      }
+    });
+    ::PostMessageA(frameWnd, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(FrameGone());
+    action.Join();
+  }
+  EXPECT_EQ(2, boxes);
+  EXPECT_EQ(1, lobby->CountType(2)) << "one exit notice";
+  EXPECT_EQ(0, lobby->CountType(5));
+}
+
+TEST_F(RunningGameTest, TheLobbyMayRefuseLeaving) {
+  Enter();
+  RoomInfo& room = theApp.GetTableData().Room;
+  room.RoomOptions |= 0x4000;
+  std::string text;
+  {
+    CDialogAction action([&](HWND box) {
+      text = (LPCTSTR)ItemText(box, 1010);
+      ::SendMessageA(box, WM_TIMER, CCountdownDlgBase::kCountTimer, 0);
+      for (int i = 0; i < 5; ++i) ::SendMessageA(box, WM_TIMER, CCountdownDlgBase::kCountTimer, 0);
+    });
+    ::SendMessageA(frameWnd, WM_CLOSE, 0, 0);
+    action.Join();
+  }
+  EXPECT_EQ(0u, text.find("生命不息，战斗不止"));
+  EXPECT_TRUE(::IsWindow(frameWnd)) << "the refusal keeps the game";
+  EXPECT_EQ(0, lobby->CountType(2));
+}
+
+TEST_F(FrameTest, ALostConnectionEndsTheGameWithTheLostNotice) {
+  Enter();
+  theApp.m_bRunning = 1;
+  ctl.Ok(R"({"cmd":"close","how":"fin"})");
+  ASSERT_TRUE(Pump([&] { return CCountdownMsgWnd::GetLiveCount() == 1; }, kWait));
+  HWND box = FindThreadDialog(::GetCurrentThreadId());
+  ASSERT_NE((HWND)NULL, box);
+  EXPECT_EQ(0, ItemText(box, 1010).Find("断线了！"));
+  EXPECT_EQ(1, theApp.m_bLostWhileSeated);
+  EXPECT_EQ(1, frame->m_pTable->StopCalls);
+  Click(box, IDOK);
+  EXPECT_TRUE(FrameGone());
+  EXPECT_EQ(1, lobby->CountType(5));
+  EXPECT_EQ(0, lobby->CountType(2));
+}
+
+TEST_F(FrameTest, TheLobbysWindowGoneEndsTheGame) {
+  bool quit = false;
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
+  Pump([] { return false; }, 100, &quit);
+  EXPECT_FALSE(quit);
+  lobby->Destroy();
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
+  EXPECT_TRUE(Pump([&] { return quit; }, kWait, &quit));
+  theApp.m_bStandalone = 1;
+  quit = false;
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
+  Pump([] { return false; }, 100, &quit);
+  EXPECT_FALSE(quit) << "a standalone game keeps running";
+}
+
+TEST_F(FrameTest, ASkinFromTheMenuIsApplied) {
+  Enter();
+  std::string calls = ReadFileText(skinLog.c_str());
+  char attach[64];
+  snprintf(attach, sizeof attach, "12 %llx 128\r\n", (unsigned long long)(uintptr_t)frameWnd);
+  EXPECT_NE(std::string::npos, calls.find(attach)) << calls;
+
+  theApp.m_skin.FindSkins(ExeFolder().c_str());
+  CString jade;
+  ASSERT_TRUE(theApp.m_skin.m_mapSkins.Lookup(0, jade));
+  theApp.m_skin.ScriptedChoice = 20001;
+  int32_t button[4] = {10, 10, 60, 30};
+  EXPECT_EQ(1, ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0));
+  EXPECT_TRUE(Pump([&] { return theApp.m_skin.LoadCalls == 1 && !::IsIconic(frameWnd); }, kWait));
+  calls = ReadFileText(skinLog.c_str());
+  EXPECT_NE(std::string::npos, calls.find(std::string("5 ") + (LPCTSTR)jade + " 1\r\n")) << calls;
+  EXPECT_STREQ(jade, CGameCommThread::GetRunning()->GetDialog().GetSkinIniPath());
+  EXPECT_EQ(RGB(20, 110, 80), theApp.m_skin.TableColor);
+
+  // The same skin again (in other letter case), and commands beside the range: nothing.
+  CString upper = jade;
+  upper.MakeUpper();
+  theApp.m_skin.m_mapSkins.SetAt(5, upper);
+  for (int command : {20006, 19999, 20065}) {
+    ::SendMessageA(frameWnd, WM_FRAME_SKINCMD, (WPARAM)command, 0);
+    EXPECT_FALSE(::IsIconic(frameWnd)) << command;
+  }
+  PumpFor(200);
+  EXPECT_EQ(1, theApp.m_skin.LoadCalls);
+
+  // A look at the skinned frame, with the busy-bar notice in its skin.
+  theApp.ShowNotice("正在打开皮肤页面...", 1);
+  frame->ShowWindow(SW_SHOWNORMAL);
+  frame->SetWindowPos(&CWnd::wndTop, 0, 0, 820, 560, SWP_NOACTIVATE);
+  PumpFor(700);
+  SaveWindowBitmap(::GetDesktopWindow(), (ExeFolder() + "frame_skinned.bmp").c_str());
+  theApp.ShowNotice(nullptr, 0);
+  // Without a skin manager the menu and the commands do nothing.
+  theApp.m_bNoSkin = TRUE;
+  EXPECT_EQ(1, ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0));
+  ::SendMessageA(frameWnd, WM_FRAME_SKINCMD, 20002, 0);
+  PumpFor(100);
+  theApp.m_bNoSkin = FALSE;
+  EXPECT_FALSE(::IsIconic(frameWnd));
+}
+
+TEST_F(FrameTest, NoticeFilesAreDownloadedAndShown) {
+  const char* dir = getenv("DORQ_HTTP_NOTICES");
+  ASSERT_NE(nullptr, dir);
+  std::string portText = ReadFileText((std::string(dir) + ".port").c_str());
+  int httpPort = atoi(portText.c_str());
+  ASSERT_NE(0, httpPort);
+  RoomInfo& room = theApp.GetTableData().Room;
+  snprintf(room.NoticeHost, sizeof room.NoticeHost, "127.0.0.1:%d", httpPort);
+  const struct {
+    int gameId;
+    bool shown;
+    size_t size;
+    const char* begins;
+  } cases[] = {{7, true, 0, "<notify>first line"}, {8, true, 0, "<NOTIFY>in capitals"},
+               {11, true, kMaxNoticeBytes, "<notify>xxx"}, {13, false, 0, ""},
+               {9, false, 0, ""}, {12, false, 0, ""}};
+  for (const auto& c : cases) {
+    frame->m_pChat->Notices.clear();
+    theApp.m_nGameId = c.gameId;
+    ASSERT_TRUE(frame->QueueNoticeDownload()) << c.gameId;
+    EXPECT_TRUE(Pump([&] { return frame->GetPendingDownloadCount() == 0; }, kWait)) << c.gameId;
+    ASSERT_EQ(c.shown ? 1u : 0u, frame->m_pChat->Notices.size()) << c.gameId;
+    if (!c.shown) continue;
+    EXPECT_EQ(0u, frame->m_pChat->Notices[0].find(c.begins)) << c.gameId;
+    if (c.size != 0) {
+      EXPECT_EQ(c.size, frame->m_pChat->Notices[0].size()) << "an oversized notice is cut";
+    }
+  }
+  // A forged completion names no record of the frame: ignored.
+  ::SendMessageA(frameWnd, WM_FRAME_NOTICE_DOWNLOADED, (WPARAM)&room, 0);
+  // Timer 2 starts only with a positive period: a negative one starts none.
+  room.NoticePeriod = -5;
+  ::SendMessageA(frameWnd, WM_FRAME_TABLEDATA, 0, 0);
+  EXPECT_EQ(0, ::KillTimer(frameWnd, CGameFrameWnd::kNoticeTimer));
+  room.NoticePeriod = 30;
+  ::SendMessageA(frameWnd, WM_FRAME_TABLEDATA, 0, 0);
+  EXPECT_NE(0, ::KillTimer(frameWnd, CGameFrameWnd::kNoticeTimer));
+  PumpFor(200);  // the posted enter
+}
+
+TEST_F(FrameTest, TheBrowserGetsOnlyCheckedAddressesAsOneArgument) {
+  const char* recorder = getenv("DORQ_BROWSER_RECORDER");
+  ASSERT_NE(nullptr, recorder);
+  // The browser the shell finds first: the program's own folder.
+  std::string browser = ExeFolder() + "iexplore.exe";
+  ASSERT_TRUE(::CopyFileA(WinPath(recorder).c_str(), browser.c_str(), FALSE));
+  std::string log = ExeFolder() + "browser-calls.txt";
+  ::DeleteFileA(log.c_str());
+  ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", log.c_str());
+  theApp.OpenUrlInBrowser("http://a.example/page?x=1&y=2", 0);
+  EXPECT_TRUE(Pump([&] { return ReadFileText(log.c_str()).find("\r\n") != std::string::npos; }, kWait));
+  EXPECT_TRUE(Pump([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait));
+  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));
+  for (const char* refused : {"http://a.example/a b", "http://a.example/\" -new \"x", "javascript:alert(1)",
+                              "file:///c:/windows/win.ini"}) {
+    theApp.OpenUrlInBrowser(refused, 0);
+    EXPECT_TRUE(Pump([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait)) << refused;
+  }
+  PumpFor(500);
+  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));
+  ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", NULL);
+  ::DeleteFileA(browser.c_str());
+}
+
+}  // namespace

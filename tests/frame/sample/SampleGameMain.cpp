@@ -1,0 +1,4 @@
+// The sample game as its own program: the application object.
+#include "SampleGame.h"
+
+CSampleGameApp theApp;
