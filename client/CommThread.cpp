@@ -1,7 +1,7 @@
 #include "client/CommThread.h"
 
 #include "client/AppMessages.h"
-#include "client/NetMessageRelay.h"
+#include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
 
 IMPLEMENT_DYNCREATE(CCommThread, CWinThread)

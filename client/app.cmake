@@ -10,7 +10,6 @@ list(APPEND CLIENT_WINDOWS_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/GameApp.cpp
   ${CMAKE_CURRENT_LIST_DIR}/CommThread.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NoticeDlg.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/NetMessageRelay.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panes/TimedMsgDlg.cpp
   ${CMAKE_CURRENT_LIST_DIR}/panes/GameSetDlg.cpp
 )

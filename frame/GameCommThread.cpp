@@ -3,6 +3,7 @@
 #include "frame/FrameMessages.h"
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"
+#include "net/NetMessageRelay.h"
 
 IMPLEMENT_DYNCREATE(CGameCommThread, CWinThread)
 
@@ -23,30 +24,7 @@ const DWORD kStartWaitMs = 10000;
 CGameCommThread* g_thread = nullptr;
 volatile LONG g_threadId = 0;
 
-// The forward window, under its own lock, so that a frame being destroyed is
-// never posted to after it cleared itself.
-class ForwardLock {
-public:
-  ForwardLock() { ::InitializeCriticalSection(&m_cs); }
-  ~ForwardLock() { ::DeleteCriticalSection(&m_cs); }
-  CRITICAL_SECTION m_cs;
-};
-ForwardLock& Forward() {
-  static ForwardLock lock;
-  return lock;
-}
-HWND g_forward = NULL;
-
 }  // namespace
-
-void FreeFrameNetMessage(WPARAM wParam, LPARAM lParam) {
-  delete reinterpret_cast<DeliveryHeader*>(wParam);
-  NetMessage* message = reinterpret_cast<NetMessage*>(lParam);
-  if (message != nullptr) {
-    FreeNetMessageData(message);
-    delete message;
-  }
-}
 
 CGameCommThread::CGameCommThread() : m_hDialog(NULL), m_hReady(NULL) {}
 
@@ -115,27 +93,11 @@ CGameCommThread* CGameCommThread::GetRunning() { return g_thread; }
 
 DWORD CGameCommThread::GetRunningId() { return (DWORD)::InterlockedCompareExchange(&g_threadId, 0, 0); }
 
-void CGameCommThread::SetForwardWindow(HWND hWnd) {
-  ::EnterCriticalSection(&Forward().m_cs);
-  g_forward = hWnd;
-  ::LeaveCriticalSection(&Forward().m_cs);
-}
+void CGameCommThread::SetForwardWindow(HWND hWnd) { SetNetMessageTarget(hWnd); }
 
-void CGameCommThread::ClearForwardWindow(HWND hWnd) {
-  ::EnterCriticalSection(&Forward().m_cs);
-  if (g_forward == hWnd) g_forward = NULL;
-  ::LeaveCriticalSection(&Forward().m_cs);
-  if (hWnd == NULL) return;
-  MSG msg;
-  while (::PeekMessageA(&msg, hWnd, WM_NET_MESSAGE, WM_NET_MESSAGE, PM_REMOVE)) FreeFrameNetMessage(msg.wParam, msg.lParam);
-}
+void CGameCommThread::ClearForwardWindow(HWND hWnd) { ClearNetMessageTarget(hWnd); }
 
-HWND CGameCommThread::GetForwardWindow() {
-  ::EnterCriticalSection(&Forward().m_cs);
-  HWND hWnd = g_forward;
-  ::LeaveCriticalSection(&Forward().m_cs);
-  return hWnd;
-}
+HWND CGameCommThread::GetForwardWindow() { return GetNetMessageTarget(); }
 
 void CGameCommThread::OnForward(WPARAM wParam, LPARAM) {
   HWND hWnd = reinterpret_cast<HWND>(wParam);
@@ -162,10 +124,4 @@ void CGameCommThread::OnShow(WPARAM wParam, LPARAM lParam) {
   if (m_dlg.m_hWnd != NULL) m_dlg.ShowText(text, (int)lParam);
 }
 
-void CGameCommThread::OnNetMessage(WPARAM wParam, LPARAM lParam) {
-  BOOL posted = FALSE;
-  ::EnterCriticalSection(&Forward().m_cs);
-  if (g_forward != NULL && ::IsWindow(g_forward)) posted = ::PostMessageA(g_forward, WM_NET_MESSAGE, wParam, lParam);
-  ::LeaveCriticalSection(&Forward().m_cs);
-  if (!posted) FreeFrameNetMessage(wParam, lParam);
-}
+void CGameCommThread::OnNetMessage(WPARAM wParam, LPARAM lParam) { RelayNetMessage(wParam, lParam); }

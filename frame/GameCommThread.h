@@ -28,10 +28,11 @@ public:
   static CGameCommThread* GetRunning();
   static DWORD GetRunningId();
 
-  // The window that receives the relayed server messages. Set through the thread
-  // message WM_FRAME_NOTICE_FORWARD (or directly); cleared by the frame window as
-  // it is destroyed, on its own thread: after ClearForwardWindow returns nothing
-  // more is posted to hWnd, and what was queued for it is freed there.
+  // The window that receives the relayed server messages (the process's one
+  // target of net/NetMessageRelay.h). Set through the thread message
+  // WM_FRAME_NOTICE_FORWARD (or directly); cleared by the frame window as it is
+  // destroyed, on its own thread: after ClearForwardWindow returns nothing more is
+  // posted to hWnd, and what was queued for it is freed there.
   static void SetForwardWindow(HWND hWnd);
   static void ClearForwardWindow(HWND hWnd);
   static HWND GetForwardWindow();
@@ -53,6 +54,3 @@ private:
   HWND m_hDialog;
   HANDLE m_hReady;
 };
-
-// Frees a DeliveryHeader (wParam) and a NetMessage with its data (lParam).
-void FreeFrameNetMessage(WPARAM wParam, LPARAM lParam);

@@ -5,6 +5,7 @@
 #include "frame/FrameMessages.h"
 #include "frame/FrameRules.h"
 #include "frame/GameCommThread.h"
+#include "net/NetMessageRelay.h"
 #include "frame/GameFrameApp.h"
 #include "frame/GameTableView.h"
 #include "net/NoticeDownload.h"
@@ -192,7 +193,7 @@ LRESULT CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam) {
       if (handler != nullptr) handler->OnServerMessage(id, *message);
     }
   }
-  FreeFrameNetMessage(wParam, lParam);
+  FreeNetMessageRecords(wParam, lParam);
   return 0;
 }
 

@@ -9,7 +9,7 @@
 #include "client/AppMessages.h"
 #include "client/CommThread.h"
 #include "client/DialogIds.h"
-#include "client/NetMessageRelay.h"
+#include "net/NetMessageRelay.h"
 #include "client/NoticeDlg.h"
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"

@@ -85,28 +85,6 @@ std::vector<BYTE> EncipherLobby(const std::vector<BYTE>& payload) {
   return out;
 }
 
-bool Pump(const std::function<bool()>& pred, DWORD ms, bool* quit) {
-  DWORD start = ::GetTickCount();
-  for (;;) {
-    MSG msg;
-    while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) {
-        if (quit != nullptr) *quit = true;
-        continue;
-      }
-      if (!AfxPreTranslateMessage(&msg)) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-      }
-    }
-    if (pred()) return true;
-    if (::GetTickCount() - start > ms) return false;
-    ::MsgWaitForMultipleObjects(0, NULL, FALSE, 20, QS_ALLINPUT);
-  }
-}
-
-void PumpFor(DWORD ms) { Pump([] { return false; }, ms); }
-
 namespace {
 struct FindDialog {
   HWND found;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SampleGame.h"
+#include "tests/support/WindowPump.h"
 
 extern CSampleGameApp theApp;
 
@@ -44,10 +45,6 @@ private:
 // The lobby's cipher over a payload filled with zeros to whole blocks.
 std::vector<BYTE> EncipherLobby(const std::vector<BYTE>& payload);
 
-// Pumps the thread's messages (the layer's pre-translation included) until pred
-// holds or ms pass; a WM_QUIT seen meanwhile sets *quit (when given).
-bool Pump(const std::function<bool()>& pred, DWORD ms, bool* quit = nullptr);
-void PumpFor(DWORD ms);
 
 // Runs script on a helper thread once a visible dialog of this thread (other than
 // the ones in skip) shows, with its window; join after the dialog is done.

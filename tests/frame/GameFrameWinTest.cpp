@@ -14,6 +14,7 @@
 #include "frame/FrameMessages.h"
 #include "frame/FrameRules.h"
 #include "frame/GameCommThread.h"
+#include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
 #include "tests/support/PeerControl.h"
 
@@ -155,7 +156,7 @@ protected:
   afx_msg void OnClose() { ++closes; }
   afx_msg LRESULT OnNetMessage(WPARAM wParam, LPARAM lParam) {
     relayed.push_back(reinterpret_cast<NetMessage*>(lParam)->header[1]);
-    FreeFrameNetMessage(wParam, lParam);
+    FreeNetMessageRecords(wParam, lParam);
     return 0;
   }
   DECLARE_MESSAGE_MAP()
@@ -183,7 +184,7 @@ TEST(CountdownWindow, EveryEndingClosesTheMainWindowOnce) {
     if (e == "space") ::PostMessageA(::GetDlgItem(box, IDOK), WM_KEYDOWN, VK_SPACE, 0);
     if (e == "count")
       for (int i = 0; i < 3; ++i) Tick(box);
-    EXPECT_TRUE(Pump([&] { return CCountdownMsgWnd::GetLiveCount() == 0; }, kWait)) << ending;
+    EXPECT_TRUE(PumpUntil([&] { return CCountdownMsgWnd::GetLiveCount() == 0; }, kWait)) << ending;
     // A second ending that arrives late finds nothing to end.
     ::PostMessageA(box, WM_COMMAND, IDOK, 0);
     PumpFor(100);
@@ -206,7 +207,7 @@ TEST(CountdownWindow, ZeroSecondsLastTenSeconds) {
   EXPECT_STREQ("1", ItemText(box, 1011));
   EXPECT_EQ(1, CCountdownMsgWnd::GetLiveCount());
   Tick(box);
-  EXPECT_TRUE(Pump([&] { return CCountdownMsgWnd::GetLiveCount() == 0 && main.closes == 1; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return CCountdownMsgWnd::GetLiveCount() == 0 && main.closes == 1; }, kWait));
   theApp.m_pMainWnd = previous;
   main.DestroyWindow();
 }
@@ -227,20 +228,20 @@ TEST_F(NoticeThread, TheBusyBarNoticeShowsAndHides) {
   HWND dialog = Dialog();
   ASSERT_NE((HWND)NULL, dialog);
   theApp.ShowNotice("正在连接", 1);
-  EXPECT_TRUE(Pump([&] { return ::IsWindowVisible(dialog) && ItemText(dialog, 1009) == "正在连接"; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(dialog) && ItemText(dialog, 1009) == "正在连接"; }, kWait));
   theApp.ShowNotice(nullptr, 0);
-  EXPECT_TRUE(Pump([&] { return !::IsWindowVisible(dialog); }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return !::IsWindowVisible(dialog); }, kWait));
   // A timed text hides when its timer runs out; a later untimed text keeps that timer.
   theApp.ShowNoticeFor("三秒", 3);
-  EXPECT_TRUE(Pump([&] { return CGameCommThread::GetRunning()->GetDialog().GetHideTimer() != 0; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return CGameCommThread::GetRunning()->GetDialog().GetHideTimer() != 0; }, kWait));
   theApp.ShowNotice("不计时", 1);
-  EXPECT_TRUE(Pump([&] { return ItemText(dialog, 1009) == "不计时"; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return ItemText(dialog, 1009) == "不计时"; }, kWait));
   ::SendMessageA(dialog, WM_TIMER, CWaitBarDlg::kHideTimer, 0);
   EXPECT_FALSE(::IsWindowVisible(dialog));
   EXPECT_EQ(0u, CGameCommThread::GetRunning()->GetDialog().GetHideTimer());
   // Enter and Esc leave it open.
   theApp.ShowNotice("留着", 1);
-  EXPECT_TRUE(Pump([&] { return ::IsWindowVisible(dialog) != 0; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(dialog) != 0; }, kWait));
   ::SendMessageA(dialog, WM_COMMAND, IDOK, 0);
   ::SendMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
   EXPECT_TRUE(::IsWindowVisible(dialog));
@@ -285,7 +286,7 @@ TEST_F(NoticeThread, ServerMessagesWithoutAForwardWindowAreFreedAndThenRelayed) 
   memset(message, 0, sizeof *message);
   message->header[1] = 4343;
   ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message));
-  ASSERT_TRUE(Pump([&] { return !target.relayed.empty(); }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return !target.relayed.empty(); }, kWait));
   ASSERT_EQ(1u, target.relayed.size());
   EXPECT_EQ(4343, target.relayed[0]) << "only the second was relayed";
   // Cleared as the window goes: what is queued for it is freed.

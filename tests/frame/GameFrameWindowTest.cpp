@@ -132,10 +132,10 @@ protected:
 
   void Enter() {
     lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, TableData());
-    ASSERT_TRUE(Pump([&] { return frame->Entered == 1; }, kWait));
+    ASSERT_TRUE(PumpUntil([&] { return frame->Entered == 1; }, kWait));
   }
   bool FrameGone() {
-    return Pump([&] { return !::IsWindow(frameWnd) && CSampleFrame::s_liveFrames == 0; }, kWait);
+    return PumpUntil([&] { return !::IsWindow(frameWnd) && CSampleFrame::s_liveFrames == 0; }, kWait);
   }
 
   CPeerInfo info;
@@ -216,7 +216,7 @@ TEST_F(FrameTest, AServerMessageReachesTheGamesHandler) {
   Enter();
   theApp.ServerMessages.clear();
   ASSERT_TRUE(ctl.Ok(R"({"cmd":"game_push","id":100998,"value":5})"));
-  EXPECT_TRUE(Pump([&] { return !theApp.ServerMessages.empty(); }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return !theApp.ServerMessages.empty(); }, kWait));
   ASSERT_EQ(1u, theApp.ServerMessages.size());
   EXPECT_EQ(100998, theApp.ServerMessages[0]);
   EXPECT_NE(0u, frame->GetLastMessageTick());
@@ -329,7 +329,7 @@ TEST_F(FrameTest, ALostConnectionEndsTheGameWithTheLostNotice) {
   Enter();
   theApp.m_bRunning = 1;
   ctl.Ok(R"({"cmd":"close","how":"fin"})");
-  ASSERT_TRUE(Pump([&] { return CCountdownMsgWnd::GetLiveCount() == 1; }, kWait));
+  ASSERT_TRUE(PumpUntil([&] { return CCountdownMsgWnd::GetLiveCount() == 1; }, kWait));
   HWND box = FindThreadDialog(::GetCurrentThreadId());
   ASSERT_NE((HWND)NULL, box);
   EXPECT_EQ(0, ItemText(box, 1010).Find("断线了！"));
@@ -344,15 +344,15 @@ TEST_F(FrameTest, ALostConnectionEndsTheGameWithTheLostNotice) {
 TEST_F(FrameTest, TheLobbysWindowGoneEndsTheGame) {
   bool quit = false;
   ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
-  Pump([] { return false; }, 100, &quit);
+  PumpUntil([] { return false; }, 100, &quit);
   EXPECT_FALSE(quit);
   lobby->Destroy();
   ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
-  EXPECT_TRUE(Pump([&] { return quit; }, kWait, &quit));
+  EXPECT_TRUE(PumpUntil([&] { return quit; }, kWait, &quit));
   theApp.m_bStandalone = 1;
   quit = false;
   ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
-  Pump([] { return false; }, 100, &quit);
+  PumpUntil([] { return false; }, 100, &quit);
   EXPECT_FALSE(quit) << "a standalone game keeps running";
 }
 
@@ -369,7 +369,7 @@ TEST_F(FrameTest, ASkinFromTheMenuIsApplied) {
   theApp.m_skin.ScriptedChoice = 20001;
   int32_t button[4] = {10, 10, 60, 30};
   EXPECT_EQ(1, ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0));
-  EXPECT_TRUE(Pump([&] { return theApp.m_skin.LoadCalls == 1 && !::IsIconic(frameWnd); }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return theApp.m_skin.LoadCalls == 1 && !::IsIconic(frameWnd); }, kWait));
   calls = ReadFileText(skinLog.c_str());
   EXPECT_NE(std::string::npos, calls.find(std::string("5 ") + (LPCTSTR)jade + " 1\r\n")) << calls;
   EXPECT_STREQ(jade, CGameCommThread::GetRunning()->GetDialog().GetSkinIniPath());
@@ -422,7 +422,7 @@ TEST_F(FrameTest, NoticeFilesAreDownloadedAndShown) {
     frame->m_pChat->Notices.clear();
     theApp.m_nGameId = c.gameId;
     ASSERT_TRUE(frame->QueueNoticeDownload()) << c.gameId;
-    EXPECT_TRUE(Pump([&] { return frame->GetPendingDownloadCount() == 0; }, kWait)) << c.gameId;
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetPendingDownloadCount() == 0; }, kWait)) << c.gameId;
     ASSERT_EQ(c.shown ? 1u : 0u, frame->m_pChat->Notices.size()) << c.gameId;
     if (!c.shown) continue;
     EXPECT_EQ(0u, frame->m_pChat->Notices[0].find(c.begins)) << c.gameId;
@@ -452,13 +452,13 @@ TEST_F(FrameTest, TheBrowserGetsOnlyCheckedAddressesAsOneArgument) {
   ::DeleteFileA(log.c_str());
   ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", log.c_str());
   theApp.OpenUrlInBrowser("http://a.example/page?x=1&y=2", 0);
-  EXPECT_TRUE(Pump([&] { return ReadFileText(log.c_str()).find("\r\n") != std::string::npos; }, kWait));
-  EXPECT_TRUE(Pump([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return ReadFileText(log.c_str()).find("\r\n") != std::string::npos; }, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait));
   EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));
   for (const char* refused : {"http://a.example/a b", "http://a.example/\" -new \"x", "javascript:alert(1)",
                               "file:///c:/windows/win.ini"}) {
     theApp.OpenUrlInBrowser(refused, 0);
-    EXPECT_TRUE(Pump([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait)) << refused;
+    EXPECT_TRUE(PumpUntil([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait)) << refused;
   }
   PumpFor(500);
   EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));

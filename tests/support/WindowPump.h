@@ -6,13 +6,17 @@
 
 #include <cstdlib>
 
+// A WM_QUIT met meanwhile is dropped; quit (when given) tells that one came.
 template <class Pred>
-bool PumpUntil(Pred pred, DWORD ms) {
+bool PumpUntil(Pred pred, DWORD ms, bool* quit = nullptr) {
   DWORD start = ::GetTickCount();
   for (;;) {
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_QUIT) continue;
+      if (msg.message == WM_QUIT) {
+        if (quit != nullptr) *quit = true;
+        continue;
+      }
       if (!AfxPreTranslateMessage(&msg)) {
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);

@@ -20,7 +20,7 @@
 
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
-#include "client/NetMessageRelay.h"
+#include "net/NetMessageRelay.h"
 #include "client/table/TableView.h"
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"

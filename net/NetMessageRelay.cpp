@@ -1,4 +1,4 @@
-#include "client/NetMessageRelay.h"
+#include "net/NetMessageRelay.h"
 
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"

@@ -1,4 +1,4 @@
-// The road of pushed server messages from the notice thread to the main frame.
+// The road of pushed server messages from a notice thread to a game's main frame.
 // The frame's window handle is kept process-wide under a lock: the frame sets it
 // when it is created and clears it when it is destroyed, so that the notice thread
 // never posts to a window that is gone, and whatever cannot be delivered is freed.
