@@ -466,4 +466,95 @@ TEST_F(FrameTest, TheBrowserGetsOnlyCheckedAddressesAsOneArgument) {
   ::DeleteFileA(browser.c_str());
 }
 
+TEST_F(FrameTest, TheIdleTimerAsksThePlayerToLeave) {
+  Enter();
+  frame->m_pTable->m_bWaitingForStart = 1;
+  frame->SetTimer(CGameFrameWnd::kIdleTimer, 0x7FFFFFF0, NULL);
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kIdleTimer, 0);
+  EXPECT_EQ(0, frame->m_pTable->m_bWaitingForStart);
+  EXPECT_EQ(0, ::KillTimer(frameWnd, CGameFrameWnd::kIdleTimer)) << "the one-shot is stopped";
+  HWND box = FindThreadDialog(::GetCurrentThreadId());
+  ASSERT_NE((HWND)NULL, box);
+  EXPECT_STREQ("由于您长时间没有开始，系统请您离开游戏！", ItemText(box, 1010));
+  EXPECT_STREQ("10", ItemText(box, 1011));
+  // Without a table view the same step still ends its timer and asks.
+  CSampleTableView* table = frame->m_pTable;
+  frame->m_pTable = nullptr;
+  frame->SetTimer(CGameFrameWnd::kIdleTimer, 0x7FFFFFF0, NULL);
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kIdleTimer, 0);
+  EXPECT_EQ(0, ::KillTimer(frameWnd, CGameFrameWnd::kIdleTimer));
+  EXPECT_EQ(2, CCountdownMsgWnd::GetLiveCount());
+  frame->m_pTable = table;
+  // Each window's end asks the frame to close; the first close ends the game.
+  Click(box, IDCANCEL);
+  EXPECT_TRUE(FrameGone());
+  EXPECT_EQ(1, lobby->CountType(2));
+}
+
+TEST_F(FrameTest, PanelHeightsFollowTheRoomAndTheDisplayMode) {
+  Enter();
+  theApp.m_nPanelRows = 7;
+  EXPECT_EQ(200, frame->GetPanelHeight());
+  theApp.m_nDisplayMode = 1;
+  EXPECT_EQ(120, frame->GetPanelHeight());
+  theApp.GetTableData().Room.TableOptions |= 0x8;
+  EXPECT_EQ(72, frame->GetPanelHeight());
+  theApp.m_nDisplayMode = 0;
+  EXPECT_EQ(104, frame->GetPanelHeight());
+  theApp.m_nLookOn = 1;
+  EXPECT_EQ(200, frame->GetPanelHeight()) << "a watcher's panel counts rows";
+  theApp.m_nLookOn = 0;
+  theApp.m_nPanelRows = 2;
+}
+
+TEST_F(FrameTest, TheTableViewKeepsItsStretchedBackgroundAndCursors) {
+  CSampleTableView* table = frame->m_pTable;
+  HWND view = table->m_hWnd;
+  CRect client;
+  table->GetClientRect(&client);
+  ::SendMessageA(view, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+  HBITMAP first = table->GetStretchedBackground();
+  ASSERT_NE((HBITMAP)NULL, first);
+  ::SendMessageA(view, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+  EXPECT_EQ(first, table->GetStretchedBackground()) << "the same size rebuilds nothing";
+  ::SendMessageA(view, WM_SIZE, SIZE_MINIMIZED, 0);
+  EXPECT_EQ(client.Width(), table->GetClientWidth()) << "a minimised view keeps its size";
+  ::SendMessageA(view, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width() + 10, client.Height()));
+  HBITMAP second = table->GetStretchedBackground();
+  EXPECT_NE((HBITMAP)NULL, second);
+  EXPECT_EQ(0u, ::GetObjectType(first)) << "the earlier stretched picture is deleted";
+  BITMAP info;
+  ASSERT_NE(0, ::GetObjectA(second, sizeof info, &info));
+  EXPECT_EQ(client.Width() + 10, info.bmWidth);
+  // Cursors by mode; mode 3 leaves the cursor as it is.
+  table->m_nCursorMode = 1;
+  ::SendMessageA(view, WM_SETCURSOR, (WPARAM)view, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+  EXPECT_EQ(table->m_hCursor1, ::GetCursor());
+  table->m_nCursorMode = 3;
+  EXPECT_EQ(TRUE, ::SendMessageA(view, WM_SETCURSOR, (WPARAM)view, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+  EXPECT_EQ(table->m_hCursor1, ::GetCursor());
+  // Without a background nothing is rebuilt.
+  HBITMAP background = table->m_hBackground;
+  table->m_hBackground = NULL;
+  EXPECT_EQ(0, table->RebuildBackground());
+  table->m_hBackground = background;
+  // The stretched picture goes with the view.
+  ::DestroyWindow(frameWnd);
+  EXPECT_EQ(0u, ::GetObjectType(second));
+}
+
+TEST_F(FrameTest, ShortOrForeignLobbyRecordsAreIgnored) {
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, std::vector<BYTE>(608, 0));
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_USERINFO, std::vector<BYTE>(304, 0));
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>(8, 0));
+  // A record sent in the clear deciphers to noise and changes nothing real.
+  COPYDATASTRUCT cds = {FRAME_LOBBY_TABLEDATA, 5, (void*)"short"};
+  ::SendMessageA(frameWnd, WM_COPYDATA, (WPARAM)lobby->Window(), (LPARAM)&cds);
+  PumpFor(300);
+  EXPECT_EQ(0, frame->Entered);
+  EXPECT_TRUE(frame->ShownUsers.empty());
+  EXPECT_EQ(0, frame->m_pTable->StopCalls);
+  EXPECT_EQ(0, theApp.GetTableData().Seats[0].UserId);
+}
+
 }  // namespace

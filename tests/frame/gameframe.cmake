@@ -54,3 +54,12 @@ set_tests_properties(frame_gameframe_test PROPERTIES
   FIXTURES_REQUIRED "peers;frame_notice_http"
   RESOURCE_LOCK "dorq_lobby_window;dorq_browser"
   ENVIRONMENT "DORQ_PEERS=${DORQ_PEERS_INI};DORQ_HTTP_NOTICES=${frame_notice_http_DIR};DORQ_BROWSER_RECORDER=$<TARGET_FILE:frame_browser_recorder>")
+
+# The sample game as its own program, started by the test lobby.
+dorq_lobby_test(frame_sample_lobby_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SampleLobbyWinTest.cpp ${CMAKE_CURRENT_LIST_DIR}/GameFrameTestSupport.cpp
+    $<TARGET_OBJECTS:frame_sample_res>
+  LIBS frame_sample dorq_testsupport)
+add_dependencies(frame_sample_lobby_test frame_sample_game Roomdeck FakeClient share_pictures qdcardres)
+set_tests_properties(frame_sample_lobby_test PROPERTIES
+  ENVIRONMENT "DORQ_PEERS=${DORQ_PEERS_INI};DORQ_SAMPLE_DIR=$<TARGET_FILE_DIR:frame_sample_game>")

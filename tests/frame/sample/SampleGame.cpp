@@ -1,6 +1,7 @@
 #include "SampleGame.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 
@@ -33,6 +34,24 @@ CString ProgramFolder() {
 }  // namespace
 
 CSampleGameApp* GetSampleApp() { return dynamic_cast<CSampleGameApp*>(AfxGetApp()); }
+
+void SampleLog(const char* format, ...) {
+  char file[MAX_PATH] = "";
+  DWORD n = ::GetEnvironmentVariableA("DORQ_SAMPLE_LOG", file, sizeof(file));
+  if (n == 0 || n >= sizeof(file)) return;
+  char line[600];
+  va_list args;
+  va_start(args, format);
+  vsnprintf(line, sizeof(line) - 2, format, args);
+  va_end(args);
+  strcat(line, "\r\n");
+  HANDLE h = ::CreateFileA(file, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, NULL);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  ::WriteFile(h, line, (DWORD)strlen(line), &written, NULL);
+  ::CloseHandle(h);
+}
 
 // ---- the connection ----
 
@@ -360,6 +379,7 @@ void CSampleChatView::OnSkinButton() {
 IMPLEMENT_DYNCREATE(CSampleFrame, CGameFrameWnd)
 
 BEGIN_MESSAGE_MAP(CSampleFrame, CGameFrameWnd)
+  ON_WM_SIZE()
   ON_MESSAGE(WM_FRAME_ENTERED, OnEntered)
   ON_MESSAGE(WM_FRAME_SHOWUSER, OnShowUser)
 END_MESSAGE_MAP()
@@ -393,6 +413,7 @@ BOOL CSampleFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 void CSampleFrame::OnSkinApplied() {
   CSampleGameApp* app = GetSampleApp();
   if (app == nullptr) return;
+  SampleLog("skin %s", (LPCTSTR)app->m_skin.GetCurrentPath());
   if (m_pTable != nullptr) m_pTable->SetTableColor(app->m_skin.TableColor);
   if (m_pChat != nullptr) m_pChat->Invalidate(TRUE);
   // The next start uses the same skin.
@@ -404,8 +425,18 @@ int CSampleFrame::ConfirmExit() {
   return CGameFrameWnd::ConfirmExit();
 }
 
+void CSampleFrame::OnSize(UINT nType, int cx, int cy) {
+  // The table takes three quarters of the width, the list the rest.
+  if (m_splitter.m_hWnd != NULL && cx > 0) {
+    m_splitter.SetColumnInfo(0, cx * 3 / 4, 100);
+    m_splitter.RecalcLayout();
+  }
+  CGameFrameWnd::OnSize(nType, cx, cy);
+}
+
 LRESULT CSampleFrame::OnEntered(WPARAM, LPARAM) {
   ++Entered;
+  SampleLog("entered %d", GetGameFrameApp() != nullptr ? GetGameFrameApp()->GetChair() : -1);
   if (m_pChat != nullptr) m_pChat->AddLine("已进入游戏桌。");
   if (m_pTable != nullptr) m_pTable->Invalidate(FALSE);
   return 0;
@@ -486,7 +517,8 @@ BOOL CSampleGameApp::InitInstance() {
     return FALSE;
   }
   m_pMainWnd = frame;
-  frame->ShowWindow(SW_SHOWMAXIMIZED);
+  SampleLog("frame %u", WindowToken(frame->m_hWnd));
+  frame->ShowWindow(m_nCmdShow == SW_SHOWNORMAL || m_nCmdShow == SW_SHOWDEFAULT ? SW_SHOWMAXIMIZED : m_nCmdShow);
   frame->UpdateWindow();
   if (m_hLobbyWnd != NULL && ::IsWindow(m_hLobbyWnd)) {
     DWORD_PTR result = 0;
@@ -497,6 +529,7 @@ BOOL CSampleGameApp::InitInstance() {
 }
 
 int CSampleGameApp::ExitInstance() {
+  SampleLog("exit");
   if (m_pConnection != nullptr) m_pConnection->Close();
   StopNoticeThread();
   UnregisterSocketWindowClass();
@@ -505,6 +538,7 @@ int CSampleGameApp::ExitInstance() {
 
 void CSampleGameApp::OnServerMessage(int id, const NetMessage& message) {
   ServerMessages.push_back(id);
+  SampleLog("message %d", id);
   if (id == GM_GAME_START) m_bRunning = 1;
   if (id == GM_GAME_OVER) m_bRunning = 0;
   CSampleFrame* frame = dynamic_cast<CSampleFrame*>(AfxGetMainWnd());

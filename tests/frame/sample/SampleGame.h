@@ -123,6 +123,7 @@ public:
 
 protected:
   BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+  afx_msg void OnSize(UINT nType, int cx, int cy);
   afx_msg LRESULT OnEntered(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnShowUser(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -166,3 +167,8 @@ public:
 };
 
 CSampleGameApp* GetSampleApp();
+
+// With DORQ_SAMPLE_LOG naming a file, the sample game appends what happens to it
+// there, one line each ("entered", "message 100998", "skin <path>", "exit"), so
+// that a test running it as its own program can follow it.
+void SampleLog(const char* format, ...);
