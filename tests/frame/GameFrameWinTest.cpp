@@ -13,6 +13,7 @@
 #include "frame/CountdownMsgWnd.h"
 #include "frame/FrameMessages.h"
 #include "frame/FrameRules.h"
+#include "frame/FrameSignRequests.h"
 #include "frame/GameCommThread.h"
 #include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
@@ -267,6 +268,45 @@ TEST_F(NoticeThread, ASkinGivesTheDialogItsBackgroundAndColours) {
   ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)copy, 0);
   EXPECT_EQ((HBITMAP)NULL, dlg.GetBackground());
   EXPECT_EQ(kWaitBarPeakDefault, dlg.GetBar().GetBands().GetPeak());
+}
+
+// The lobby's sign answer (type 14) to the busy-bar dialog: user id at 0, the
+// text at 8, the token at 268.
+std::vector<BYTE> SignAnswer(int32_t user, const char* text, int32_t token, size_t size = kFrameSignAnswerSize) {
+  std::vector<BYTE> answer(size, 0);
+  if (size >= 4) memcpy(answer.data(), &user, 4);
+  if (size >= 8 + strlen(text)) memcpy(answer.data() + 8, text, strlen(text));
+  if (size >= 272) memcpy(answer.data() + 268, &token, 4);
+  return answer;
+}
+
+TEST_F(NoticeThread, SignAnswersWakeOnlyTheRequestTheyName) {
+  theApp.SetLobbyKey(kTestLobbyKey);
+  HWND dialog = Dialog();
+  CFakeLobby lobby;
+  FrameSignRequest request;
+  memset(&request, 0, sizeof request);
+  request.Token = 77;
+  request.UserId = 1001;
+  request.Event = ::CreateEventA(NULL, TRUE, FALSE, NULL);
+  AddFrameSignRequest(&request);
+  // Another token, and an answer too short to name one: nothing happens.
+  lobby.SendToGame(dialog, FRAME_LOBBY_SIGN, SignAnswer(1001, "other", 78));
+  lobby.SendToGame(dialog, FRAME_LOBBY_SIGN, SignAnswer(1001, "short", 77, 200));
+  EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(request.Event, 0));
+  // Another user under the right token: woken without a text.
+  lobby.SendToGame(dialog, FRAME_LOBBY_SIGN, SignAnswer(1002, "theirs", 77));
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(request.Event, 0));
+  EXPECT_STREQ("", request.Answer);
+  ::ResetEvent(request.Event);
+  lobby.SendToGame(dialog, FRAME_LOBBY_SIGN, SignAnswer(1001, "sign77", 77));
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(request.Event, 0));
+  EXPECT_STREQ("sign77", request.Answer);
+  RemoveFrameSignRequest(&request);
+  ::ResetEvent(request.Event);
+  lobby.SendToGame(dialog, FRAME_LOBBY_SIGN, SignAnswer(1001, "late", 77));
+  EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(request.Event, 0)) << "a withdrawn request is not served";
+  ::CloseHandle(request.Event);
 }
 
 TEST_F(NoticeThread, ServerMessagesWithoutAForwardWindowAreFreedAndThenRelayed) {
