@@ -50,9 +50,11 @@ foreach(target frame_sample_game frame_gameframe_test)
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:vlSkin> $<TARGET_FILE_DIR:${target}>)
 endforeach()
 dorq_http_fixture(frame_notice_http ${CMAKE_CURRENT_LIST_DIR}/notice_pages.sh)
+# Its boxes and the busy-bar notice take the activation and lie over the screen, which
+# the window tests beside it rely on: it runs alone.
 set_tests_properties(frame_gameframe_test PROPERTIES
   FIXTURES_REQUIRED "peers;frame_notice_http"
-  RESOURCE_LOCK "dorq_lobby_window;dorq_browser"
+  RESOURCE_LOCK "dorq_lobby_window;dorq_browser" RUN_SERIAL ON
   ENVIRONMENT "DORQ_PEERS=${DORQ_PEERS_INI};DORQ_HTTP_NOTICES=${frame_notice_http_DIR};DORQ_BROWSER_RECORDER=$<TARGET_FILE:frame_browser_recorder>")
 
 # The sample game as its own program, started by the test lobby.
