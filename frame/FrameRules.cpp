@@ -135,6 +135,20 @@ WaitBarSkinLook MakeWaitBarSkinLook(LPCTSTR iniPath, LPCTSTR background, LPCTSTR
   return look;
 }
 
+POINT PlaceNoticeBox(const RECT& box, const RECT* game, const RECT& work) {
+  const RECT& over = game != nullptr && game->right > game->left && game->bottom > game->top ? *game : work;
+  const int64_t width = (int64_t)box.right - box.left, height = (int64_t)box.bottom - box.top;
+  int64_t x = ((int64_t)over.left + over.right - width) / 2;
+  int64_t y = ((int64_t)over.top + over.bottom - height) / 2;
+  // Inside the work area; a box larger than it keeps its top-left corner there.
+  if (x + width > work.right) x = work.right - width;
+  if (y + height > work.bottom) y = work.bottom - height;
+  if (x < work.left) x = work.left;
+  if (y < work.top) y = work.top;
+  POINT at = {(LONG)x, (LONG)y};
+  return at;
+}
+
 BOOL RecordViewSize(int* width, int* height, int newWidth, int newHeight) {
   if (newWidth == 0 || newHeight == 0) return FALSE;
   if (newWidth == *width && newHeight == *height) return FALSE;

@@ -79,6 +79,11 @@ const COLORREF kWaitBarPeakDefault = 0x1A462E;
 const COLORREF kWaitBarBaseDefault = 0x429473;
 WaitBarSkinLook MakeWaitBarSkinLook(LPCTSTR iniPath, LPCTSTR background, LPCTSTR peak, LPCTSTR base);
 
+// Where the busy-bar notice goes: centred over the game's window when it has
+// one (a rectangle with some area), else over the work area, and then moved
+// inside the work area as far as it fits. Returns the notice's top-left corner.
+POINT PlaceNoticeBox(const RECT& box, const RECT* game, const RECT& work);
+
 // A view's size change: FALSE (nothing recorded) when a side is 0 (minimised) or
 // nothing changed; else the new size is recorded and TRUE.
 BOOL RecordViewSize(int* width, int* height, int newWidth, int newHeight);

@@ -61,7 +61,10 @@ int CGameTableView::RebuildBackground() {
   if (stretched != NULL && source != NULL && target != NULL) {
     HGDIOBJ oldSource = ::SelectObject(source, m_hBackground);
     HGDIOBJ oldTarget = ::SelectObject(target, stretched);
-    ::SetStretchBltMode(target, COLORONCOLOR);
+    // Averaged rather than repeated pixels: a small picture stretched far shows
+    // no blocks.
+    ::SetStretchBltMode(target, HALFTONE);
+    ::SetBrushOrgEx(target, 0, 0, NULL);
     ::StretchBlt(target, 0, 0, m_nClientWidth, m_nClientHeight, source, 0, 0, info.bmWidth, info.bmHeight, SRCCOPY);
     ::SelectObject(source, oldSource);
     ::SelectObject(target, oldTarget);

@@ -6,6 +6,7 @@
 #include "frame/FrameMessages.h"
 #include "frame/FrameRules.h"
 #include "frame/FrameSignRequests.h"
+#include "frame/GameCommThread.h"
 #include "frame/GameFrameApp.h"
 
 namespace {
@@ -51,6 +52,7 @@ BOOL CWaitBarDlg::OnInitDialog() {
 void CWaitBarDlg::ShowText(LPCTSTR text, int seconds) {
   Invalidate(TRUE);
   SetDlgItemText(kWaitBarDlgTextId, text);
+  PlaceOverGame();
   SetForegroundWindow();
   ShowWindow(SW_SHOWNORMAL);
   UINT period = FrameTimerPeriodMs(seconds);
@@ -58,6 +60,20 @@ void CWaitBarDlg::ShowText(LPCTSTR text, int seconds) {
     if (m_nHideTimer != 0) KillTimer(m_nHideTimer);
     m_nHideTimer = SetTimer(kHideTimer, period);
   }
+}
+
+void CWaitBarDlg::PlaceOverGame() {
+  // The dialog's parent is the thread's hidden window, which lies anywhere: the
+  // notice goes over the game's frame (the window the thread relays to), or over
+  // the middle of the screen while there is none.
+  RECT work;
+  if (!::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
+  RECT box, game;
+  if (!::GetWindowRect(m_hWnd, &box)) return;
+  HWND frame = CGameCommThread::GetForwardWindow();
+  BOOL overGame = frame != NULL && ::IsWindowVisible(frame) && !::IsIconic(frame) && ::GetWindowRect(frame, &game);
+  POINT at = PlaceNoticeBox(box, overGame ? &game : nullptr, work);
+  ::SetWindowPos(m_hWnd, NULL, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT CWaitBarDlg::OnSkinPath(WPARAM wParam, LPARAM) {

@@ -47,6 +47,7 @@ protected:
   DECLARE_MESSAGE_MAP()
 
   void DrawBackground(CDC* pDC, const CRect& rect);
+  void PlaceOverGame();
 
   UINT_PTR m_nHideTimer;
   HBITMAP m_hBackground;

@@ -163,6 +163,32 @@ TEST(FrameRules, TheSkinsBusyBarLook) {
   EXPECT_TRUE(look.BackgroundPath.IsEmpty());
 }
 
+TEST(FrameRules, TheNoticeBoxIsCentredOverTheGameInsideTheWorkArea) {
+  const RECT work = {0, 0, 1280, 994};
+  const RECT box = {0, 0, 300, 60};
+  struct Case {
+    bool hasGame;
+    RECT game;
+    LONG x, y;
+  } cases[] = {
+      {true, {0, 0, 820, 560}, 260, 250},         // over the game
+      {true, {1100, 900, 1500, 1100}, 980, 934},  // a game partly off screen: kept on screen
+      {true, {-400, -300, 100, 100}, 0, 0},
+      {true, {10, 10, 10, 400}, 490, 467},        // no area: the work area's centre
+      {false, {0, 0, 0, 0}, 490, 467},
+  };
+  for (const Case& c : cases) {
+    POINT at = PlaceNoticeBox(box, c.hasGame ? &c.game : nullptr, work);
+    EXPECT_EQ(c.x, at.x) << c.game.left << "," << c.game.top;
+    EXPECT_EQ(c.y, at.y) << c.game.left << "," << c.game.top;
+  }
+  // A box larger than the work area keeps its corner in it.
+  const RECT huge = {0, 0, 2000, 1200};
+  POINT at = PlaceNoticeBox(huge, nullptr, work);
+  EXPECT_EQ(0, at.x);
+  EXPECT_EQ(0, at.y);
+}
+
 TEST(FrameRules, ViewSizesChangeOnlyForRealChanges) {
   int w = 0, h = 0;
   EXPECT_TRUE(RecordViewSize(&w, &h, 640, 480));

@@ -261,7 +261,7 @@ TEST_F(NoticeThread, ASkinGivesTheDialogItsBackgroundAndColours) {
   CWaitBarDlg& dlg = CGameCommThread::GetRunning()->GetDialog();
   EXPECT_STREQ(ini.c_str(), dlg.GetSkinIniPath());
   EXPECT_NE((HBITMAP)NULL, dlg.GetBackground());
-  EXPECT_EQ(RGB(250, 220, 120), dlg.GetBar().GetBands().GetPeak());
+  EXPECT_EQ(RGB(250, 200, 60), dlg.GetBar().GetBands().GetPeak());
   // A missing skin leaves the default look.
   copy = new char[MAX_PATH];
   strcpy(copy, (folder + "skins\\none\\skin.ini").c_str());

@@ -387,10 +387,17 @@ TEST_F(FrameTest, ASkinFromTheMenuIsApplied) {
   EXPECT_EQ(1, theApp.m_skin.LoadCalls);
 
   // A look at the skinned frame, with the busy-bar notice in its skin.
-  theApp.ShowNotice("正在打开皮肤页面...", 1);
   frame->ShowWindow(SW_SHOWNORMAL);
   frame->SetWindowPos(&CWnd::wndTop, 0, 0, 820, 560, SWP_NOACTIVATE);
+  theApp.ShowNotice("正在打开皮肤页面...", 1);
+  EXPECT_TRUE(PumpUntil([&] { return ::IsWindowVisible(CGameCommThread::GetRunning()->GetDialogWindow()) != 0; }, kWait));
   PumpFor(700);
+  // The notice lies over the game's frame, whatever its hidden parent's place.
+  RECT noticeRect, frameRect;
+  ASSERT_TRUE(::GetWindowRect(CGameCommThread::GetRunning()->GetDialogWindow(), &noticeRect));
+  ASSERT_TRUE(::GetWindowRect(frameWnd, &frameRect));
+  EXPECT_NEAR((frameRect.left + frameRect.right) / 2, (noticeRect.left + noticeRect.right) / 2, 1);
+  EXPECT_NEAR((frameRect.top + frameRect.bottom) / 2, (noticeRect.top + noticeRect.bottom) / 2, 1);
   SaveWindowBitmap(::GetDesktopWindow(), (ExeFolder() + "frame_skinned.bmp").c_str());
   theApp.ShowNotice(nullptr, 0);
   // Without a skin manager the menu and the commands do nothing.

@@ -246,13 +246,14 @@ void CSampleTableView::OnInitialUpdate() {
 void CSampleTableView::SetTableColor(COLORREF colour) {
   // A small felt: the colour with a lighter centre, stretched over the view.
   HDC screen = ::GetDC(NULL);
-  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, 64, 48);
+  const int width = 160, height = 120;
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, width, height);
   HDC dc = ::CreateCompatibleDC(screen);
   HGDIOBJ old = ::SelectObject(dc, bitmap);
-  for (int y = 0; y < 48; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      int dx = x - 32, dy = (y - 24) * 4 / 3;
-      int light = 40 - (dx * dx + dy * dy) / 26;
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      int dx = x - width / 2, dy = (y - height / 2) * 4 / 3;
+      int light = 40 - (dx * dx + dy * dy) / 160;
       if (light < 0) light = 0;
       ::SetPixel(dc, x, y,
                  RGB(std::min(255, GetRValue(colour) + light), std::min(255, GetGValue(colour) + light),

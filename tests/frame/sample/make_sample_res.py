@@ -49,8 +49,9 @@ def bitmap(path, width, height, top, bottom):
 
 SKINS = {
     # name: (busy-bar background top, bottom, bar peak, bar base, table colour)
-    "jade": ((24, 96, 72), (8, 40, 30), "250 220 120", "30 90 70", "20 110 80"),
-    "plum": ((110, 40, 90), (40, 10, 40), "255 200 240", "120 40 100", "120 40 96"),
+    # The busy-bar backgrounds are light, so the dialog's black text reads on them.
+    "jade": ((226, 242, 234), (178, 214, 196), "250 200 60", "40 120 90", "20 110 80"),
+    "plum": ((246, 226, 240), (214, 178, 204), "250 150 220", "120 40 100", "120 40 96"),
 }
 
 
