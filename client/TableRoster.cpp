@@ -99,6 +99,12 @@ TableDataResult ApplyLobbyTableData(const void* data, DWORD size, RoomInfo* room
 
 int32_t AddLookOn(LookOnTable& lookOns, const PlayerInfo& record) {
   if (record.UserId == 0) return -1;
+  // A watcher the lobby announces again keeps one slot, with his newer record.
+  int32_t listed = FindLookOnIndex(lookOns, record.UserId);
+  if (listed >= 0) {
+    lookOns[listed] = record;
+    return listed;
+  }
   for (int i = 0; i < kLookOnSlots; ++i) {
     if (lookOns[i].UserId == 0) {
       lookOns[i] = record;

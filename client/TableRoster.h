@@ -57,8 +57,9 @@ enum TableDataResult {
 TableDataResult ApplyLobbyTableData(const void* data, DWORD size, RoomInfo* room, TableBlock* block,
                                     SeatTable& players, LookOnTable& lookOns, int* lookOnsCopied);
 
-// A joining watcher goes into the first free slot: its index, or -1 when all are
-// taken (or the record has user id 0).
+// A joining watcher goes into the first free slot, or replaces his own record when
+// he is listed already: its index, or -1 when all are taken (or the record has
+// user id 0).
 int32_t AddLookOn(LookOnTable& lookOns, const PlayerInfo& record);
 // Zeroes the slot of the watcher who left: its index, or -1 when he is not listed.
 int32_t RemoveLookOn(LookOnTable& lookOns, int32_t userId);

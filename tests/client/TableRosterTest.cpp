@@ -107,6 +107,11 @@ TEST_F(Roster, RoomAndTableFlags) {
 TEST_F(Roster, WatchersJoinAndLeave) {
   EXPECT_EQ(1, AddLookOn(lookOns, Player(600, 0, "x", "")));
   EXPECT_EQ(-1, AddLookOn(lookOns, Player(0, 0, "x", "")));
+  // Announced again: his own slot, with the newer record.
+  EXPECT_EQ(1, AddLookOn(lookOns, Player(600, 2, "y", "")));
+  EXPECT_EQ(2, lookOns[1].Chair);
+  EXPECT_EQ(1, FindLookOnIndex(lookOns, 600));
+  for (int i = 2; i < kLookOnSlots; ++i) EXPECT_NE(600, lookOns[i].UserId);
   EXPECT_EQ(7, RemoveLookOn(lookOns, 507));
   EXPECT_EQ(0, lookOns[7].UserId);
   EXPECT_EQ(0, lookOns[7].UserName[0]);
