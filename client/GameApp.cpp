@@ -33,12 +33,12 @@ void ShowEnterNotice(LPCTSTR text, void* context) { static_cast<CGameApp*>(conte
 
 }  // namespace
 
-CGameApp::CGameApp()
+CGameApp::CGameApp(CRuntimeClass* frameClass)
     : SmallScreen(0), UpdateVersion(0), ProgramTooOld(0), EnteredRunningGame(0), LostWhileSeated(0),
       RelaunchPending(0), SortFlag(Settings.SortFlag), Silence(Settings.Silence),
       SilenceForPass(Settings.SilenceForPass), RejectKanPaiAsk(Settings.RejectKanPaiAsk), SignWaitMs(kSignWaitMs),
       m_pCommThread(nullptr), m_nCommThreadId(0), m_hNoticeWnd(NULL), m_nDownloadSequence(0),
-      m_bHaveKeys(FALSE), m_pPendingSign(nullptr), m_nSignTokens(0) {
+      m_bHaveKeys(FALSE), m_pFrameClass(frameClass), m_pPendingSign(nullptr), m_nSignTokens(0) {
   ::InitializeCriticalSection(&m_signLock);
   memset(&Settings, 0, sizeof(Settings));
   memset(Players, 0, sizeof(Players));
@@ -165,7 +165,10 @@ void CGameApp::InitPaths() {
 }
 
 void CGameApp::ReadSettings() {
-  if (!GameIniPath.IsEmpty()) ReadGameSettings(GameIniPath, &Settings);
+  if (GameIniPath.IsEmpty()) return;
+  ReadGameSettings(GameIniPath, &Settings);
+  WebSiteRoot = ReadWebSetting(GameIniPath, kWebSiteRootKey);
+  ExchangeHost = ReadWebSetting(GameIniPath, kExchangeHostKey);
 }
 
 void CGameApp::WriteSettings() {
@@ -418,8 +421,9 @@ struct CGameApp::PendingSign {
 };
 
 CString CGameApp::RequestSign() {
-  HWND lobby = (HWND)(UINT_PTR)Launch.LobbyWindow;
-  if (lobby == NULL || !::IsWindow(lobby)) return CString();
+  HWND lobby = GetLobbyWindow();
+  // Without a window for the answer to reach no answer can come: nothing to wait for.
+  if (lobby == NULL || m_hNoticeWnd == NULL || !::IsWindow(m_hNoticeWnd)) return CString();
   CWaitCursor wait;
   PendingSign request;
   memset(&request, 0, sizeof request);
@@ -460,7 +464,8 @@ void CGameApp::OnSignAnswer(const void* data, DWORD size) {
 }
 
 CString CGameApp::MakeSignedUrl(LPCTSTR url, BOOL bSign) {
-  if (!bSign) return CString(url != NULL ? url : "");
+  // The sign tells the web server who the user is: only the platform's own hosts get it.
+  if (!bSign || !IsSignedHost(url)) return CString(url != NULL ? url : "");
   return AppendSignQuery(url, Launch.UserId, RequestSign());
 }
 

@@ -2,8 +2,9 @@
 // settings, the installation's keys, the game connection, the table's records and
 // the pending notice downloads, and offers its windows the request helpers, the
 // lookups over the table's records, the notice thread's helpers, the game sounds,
-// the portraits, the folders, the timed message box and the settings dialog. It is
-// the host of the link commands of its HTML pages (the prize-exchange page).
+// the portraits, the folders, the timed message box and the settings dialog. It
+// starts the client from the lobby's command line, keeps the link with the lobby,
+// and hosts the link commands of its HTML pages (the prize-exchange page).
 #pragma once
 
 #include <afxwin.h>
@@ -11,6 +12,7 @@
 #include <afxtempl.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "client/GameConnection.h"
 #include "client/GameKeys.h"
@@ -26,7 +28,9 @@ class CCommThread;
 
 class CGameApp : public CWinApp, public ILinkHostApp {
 public:
-  CGameApp();
+  // frameClass: the main frame that start-up creates (the program's CMainFrame);
+  // without it start-up ends before any window is made.
+  explicit CGameApp(CRuntimeClass* frameClass = nullptr);
   ~CGameApp() override;
 
   // The one application object of the process, or null.
@@ -60,6 +64,49 @@ public:
   RoomInfo Room;
   struct TableBlock TableBlock;
   LaunchParams Launch;
+  // Section WEB of dorq.ini: the platform's web site root of the rules page (ends
+  // with '/'), and the prize-exchange page's host.
+  CString WebSiteRoot;
+  CString ExchangeHost;
+
+  // ---- start-up and exit ----
+  // Parses the launch line, starts the notice thread, reads the settings and keys,
+  // connects and checks the version, then creates the main frame and tells the
+  // lobby. A failure after the notice thread started shows its text in the notice
+  // for 3 s and sends the lobby the exit notice.
+  BOOL InitInstance() override;
+  // Closes the connection, drops the downloads, writes the settings, stops the
+  // notice thread; then starts the new copy when a relaunch is pending.
+  int ExitInstance() override;
+  // Request 20001: TRUE when the server accepts this version; otherwise *text
+  // holds the verdict to show (and ProgramTooOld or UpdateVersion are set).
+  BOOL CheckVersion(CString* text);
+  // The version this program is (the verdict code that accepts it).
+  static const int32_t kClientVersion = 12;
+  // How long a failed start-up leaves its text in the notice.
+  static const DWORD kStartupFailurePauseMs = 3000;
+
+  // ---- the lobby link ----
+  // The lobby's window from the launch line, or NULL when it names no window.
+  HWND GetLobbyWindow() const;
+  // WM_LOBBY_GAMEWND to the lobby (5000 ms): the frame exists.
+  void RegisterGameWindow(HWND hFrame);
+  // The exit notice (type 5 after a connection lost while seated, else 2) to the
+  // lobby, in the clear; hFrame NULL when start-up failed before the frame existed.
+  // Nothing while a relaunch is pending, nor once the lobby's window is gone.
+  void NotifyLobbyExit(HWND hFrame);
+  // A lobby payload deciphered into out (DecipherLobbyPayload); FALSE without the
+  // lobby key or data. Any thread.
+  BOOL DecipherLobbyData(const void* data, DWORD size, std::vector<BYTE>* out) const;
+  // Whether a signed address may go to this address's host: the exchange host, or
+  // a host of the link allow list.
+  BOOL IsSignedHost(LPCTSTR url) const;
+  // Starts a new copy of the client with the launch line of a relaunched copy
+  // (watcher flag 0, relaunched flag 1), maximised. FALSE when it could not start.
+  BOOL Relaunch();
+  // The relaunch's start of a program with its whole command line (a seam for the
+  // tests).
+  virtual BOOL StartProcess(LPCTSTR exePath, const CString& commandLine, int show);
 
   // ---- launch parameters, folders and settings ----
   // Fills Launch from the command line; with fewer than 9 fields offers to start
@@ -171,10 +218,12 @@ public:
   // ---- the lobby's sign and signed page addresses ----
   // Asks the lobby for the user's sign (WM_LOBBY_GETSIGN, answered to the notice's
   // window) and waits up to SignWaitMs for it under the wait cursor. "" when the
-  // lobby's window is gone, no answer came in time or it was not the user's.
+  // lobby's window is gone, no answer came in time or it was not the user's; at
+  // once when there is no notice window for the answer to reach.
   CString RequestSign();
-  // Without bSign the address unchanged; with it "uid=<user>&sign=<sign>" is added to
-  // its query with the lobby's sign (an empty sign still gives "sign=").
+  // Without bSign, or for a host that may not learn who the user is (IsSignedHost),
+  // the address unchanged; otherwise "uid=<user>&sign=<sign>" is added to its query
+  // with the lobby's sign, percent-encoded (an empty sign still gives "sign=").
   CString MakeSignedUrl(LPCTSTR url, BOOL bSign);
   // The notice thread's handler of the lobby's sign answers: deciphered with the
   // lobby's key and matched to the pending request by token and user id only.
@@ -208,6 +257,7 @@ private:
   uint32_t m_nDownloadSequence;
   GameKeys m_keys;
   BOOL m_bHaveKeys;
+  CRuntimeClass* m_pFrameClass;
   // The one pending sign request; the main thread makes and withdraws it, the notice
   // thread completes it, both under the lock.
   struct PendingSign;

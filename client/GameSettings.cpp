@@ -39,3 +39,12 @@ CString ReadAdvertUrl(LPCTSTR iniPath, BOOL banner) {
   if (iniPath && *iniPath) GetPrivateProfileStringA("ADVERT", banner ? "WWW1" : "WWW3", "", url, sizeof url, iniPath);
   return CString(TrimSpaces(url));
 }
+
+const char kWebSiteRootKey[] = "SiteRoot";
+const char kExchangeHostKey[] = "ExchangeHost";
+
+CString ReadWebSetting(LPCTSTR iniPath, LPCTSTR key) {
+  char value[260] = "";
+  if (iniPath && *iniPath && key) GetPrivateProfileStringA("WEB", key, "", value, sizeof value, iniPath);
+  return CString(TrimSpaces(value));
+}

@@ -31,6 +31,13 @@ void ReadGameSettings(LPCTSTR iniPath, GameSettings* settings);
 // Writes the four keys as decimal text; nothing without a path.
 void WriteGameSettings(LPCTSTR iniPath, const GameSettings& settings);
 
+// Section WEB: the platform's web site root of the rules page (an address that
+// ends with '/') and the prize-exchange page's host (a host name, its port allowed).
+extern const char kWebSiteRootKey[];
+extern const char kExchangeHostKey[];
+// At most 259 characters, without surrounding spaces; empty when missing.
+CString ReadWebSetting(LPCTSTR iniPath, LPCTSTR key);
+
 // Key WWW3 (advert pane) or WWW1 (banner) of section ADVERT, at most 259
 // characters, without surrounding spaces; empty when missing or blank.
 CString ReadAdvertUrl(LPCTSTR iniPath, BOOL banner);

@@ -1,7 +1,7 @@
 // The client's link with the lobby, apart from the windows (portable): the
 // messages to the lobby's window, the records in both directions with the smallest
-// size each type must have, the deciphering of the lobby's payloads, the exit
-// notice, the departed-player check and the signed query of a page address.
+// size each type must have, the exit notice and the departed-player check. The
+// sign request and the deciphering of payloads are in LobbySign.h.
 // Window handles that cross to the lobby travel as 32-bit tokens; a value that
 // comes back is only ever compared, never used as an address.
 #pragma once
@@ -12,6 +12,7 @@
 
 #include "client/GameRecords.h"
 #include "client/LaunchParams.h"
+#include "client/LobbySign.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/WinTypes.h"
 
@@ -25,11 +26,10 @@
 #ifndef WM_LOBBY_SHOWUSER
 #define WM_LOBBY_SHOWUSER (WM_APP + 4360)  // posted: the frame, a user id
 #endif
-#define WM_LOBBY_GETSIGN (WM_APP + 4364)  // posted: the notice's window, the request token
+// WM_LOBBY_GETSIGN (LobbySign.h), posted: the notice's window, the request token.
 
-// How long a message or record to the lobby may take, and a sign answer.
+// How long a message or record to the lobby may take.
 const unsigned kLobbySendTimeoutMs = 5000;
-const unsigned kSignWaitMs = 6000;
 
 // The lobby's records (WM_COPYDATA dwData); every payload is enciphered.
 enum : uint32_t {
@@ -67,34 +67,15 @@ struct PlayerLeftData {
   int32_t Chair;
 };
 
-// The lobby's answer to a sign request (type 14).
-struct SignAnswer {
-  int32_t UserId;
-  int32_t Reserved4;
-  char Sign[256];
-  int32_t Reserved264;
-  uint32_t Token;  // the request's token, echoed
-  BYTE Reserved272[8];
-};
-
 static_assert(sizeof(ExitNotice) == 188, "ExitNotice");
 static_assert(offsetof(ExitNotice, UpdateVersion) == 32, "ExitNotice");
 static_assert(sizeof(PlayerLeftData) == 16, "PlayerLeftData");
-static_assert(sizeof(SignAnswer) == 280, "SignAnswer");
-static_assert(offsetof(SignAnswer, Sign) == 8, "SignAnswer");
-static_assert(offsetof(SignAnswer, Token) == 268, "SignAnswer");
 
 // The smallest payload a record of the type must have (the table data with no
 // watchers for type 1); 0 for a type the client does not take. Longer payloads are
 // taken: the lobby pads to whole cipher blocks, and the table data grows with its
 // watchers.
 size_t LobbyRecordMinSize(uint32_t type);
-
-// Deciphers a payload whole with the lobby's key (AES-128, ECB) into out: the
-// payload's length rounded up to whole 16-byte blocks, a trailing partial block
-// zero-extended first. The record is read from the first size bytes. FALSE (out
-// empty) without a key or data.
-BOOL DecipherLobbyPayload(const BYTE* key, const void* data, size_t size, std::vector<BYTE>* out);
 
 // The exit notice of a launch: the frame's token (0 when start-up failed before
 // it existed) and the flags the start-up and the frame have set.
@@ -107,16 +88,3 @@ inline uint32_t ExitNoticeType(int32_t lostWhileSeated) {
 // Whether a departed-player record concerns this client: the table goes on, and it
 // names this launch's lobby window and table and a chair 0..3.
 BOOL AcceptPlayerLeft(const PlayerLeftData& data, const LaunchParams& launch, BOOL tableGoesOn);
-
-// The sign text of an answer: at most 255 bytes, read only inside its field.
-CString SignAnswerText(const SignAnswer& answer);
-
-// The sign as a query value: bytes outside the unreserved ones (letters, digits,
-// '-', '.', '_', '~') become %XX; an empty sign stays empty.
-CString EncodeSignValue(LPCTSTR sign);
-// "uid=%d&sign=%s" with the encoded sign.
-CString MakeSignQuery(int32_t userId, LPCTSTR sign);
-
-// The host of an http or https address (what lies between "//" and the first '/',
-// '\', '?' or '#', its port included), lower-cased; empty for any other address.
-CString UrlHostOf(LPCTSTR url);

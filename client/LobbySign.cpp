@@ -29,8 +29,54 @@ BOOL ReadSignAnswer(const std::vector<BYTE>& plain, size_t size, SignAnswer* ans
   return TRUE;
 }
 
+namespace {
+
+bool IsUnreserved(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+}  // namespace
+
+CString EncodeSignValue(LPCTSTR sign) {
+  CString out;
+  if (sign == nullptr) return out;
+  static const char kHex[] = "0123456789ABCDEF";
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(sign); *p != 0; ++p) {
+    if (IsUnreserved(*p)) {
+      out += static_cast<char>(*p);
+    } else {
+      out += '%';
+      out += kHex[*p >> 4];
+      out += kHex[*p & 15];
+    }
+  }
+  return out;
+}
+
 CString AppendSignQuery(LPCTSTR url, int32_t userId, const CString& sign) {
   CString query;
-  query.Format("uid=%d&sign=%s", (int)userId, (LPCTSTR)sign);
+  query.Format("uid=%d&sign=%s", (int)userId, (LPCTSTR)EncodeSignValue(sign));
   return AppendUrlQuery(url, query);
+}
+
+CString UrlHostOf(LPCTSTR url) {
+  CString host;
+  if (url == nullptr) return host;
+  CString lower(url);
+  lower.MakeLower();
+  int start;
+  if (lower.Find("http://") == 0)
+    start = 7;
+  else if (lower.Find("https://") == 0)
+    start = 8;
+  else
+    return host;
+  int end = start;
+  while (end < lower.GetLength()) {
+    char c = lower[end];
+    if (c == '/' || c == '\\' || c == '?' || c == '#') break;
+    ++end;
+  }
+  return lower.Mid(start, end - start);
 }

@@ -43,6 +43,15 @@ std::vector<BYTE> DecipherLobbyPayload(const BYTE* key, const void* data, size_t
 // read inside its field and cut at 255 bytes.
 BOOL ReadSignAnswer(const std::vector<BYTE>& plain, size_t size, SignAnswer* answer, CString* sign);
 
-// The address with "uid=<userId>&sign=<sign>" added to its query (an empty sign
-// still gives "sign=").
+// The sign as a query value: bytes other than the unreserved ones (letters, digits,
+// '-', '.', '_', '~') become %XX, so that a sign can neither end its value nor add a
+// parameter; a sign of unreserved bytes stays as it is, an empty one empty.
+CString EncodeSignValue(LPCTSTR sign);
+
+// The address with "uid=<userId>&sign=<sign>" added to its query, the sign encoded
+// (an empty sign still gives "sign=").
 CString AppendSignQuery(LPCTSTR url, int32_t userId, const CString& sign);
+
+// The host of an http or https address (between "//" and the first '/', '', '?' or
+// '#', its port included), lower-cased; empty for any other address.
+CString UrlHostOf(LPCTSTR url);

@@ -1,6 +1,10 @@
 // Ids of the client's resources.
 #pragma once
 
+// The main frame's template: its icon, its menu (removed when the frame shows) and
+// its title string.
+#define IDR_MAINFRAME 128
+
 // Icons.
 #define IDI_GAME 187
 

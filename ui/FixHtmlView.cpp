@@ -42,13 +42,5 @@ BOOL CFixHtmlView::IsUrlAllowed(LPCTSTR lpszURL) {
 
 int CFixHtmlView::LoadAllowList(CStringList& list) {
   if (!m_bHasKey || m_strAllowListFile.IsEmpty()) return 0;
-  HANDLE hFile = ::CreateFileA(m_strAllowListFile, GENERIC_READ, FILE_SHARE_READ, NULL, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, NULL);
-  if (hFile == INVALID_HANDLE_VALUE) return 0;
-  BYTE record[kAllowListRecordSize];
-  DWORD nRead = 0;
-  while (::ReadFile(hFile, record, sizeof record, &nRead, NULL) && nRead == sizeof record)
-    AppendAllowListRecord(record, m_key, list);
-  ::CloseHandle(hFile);
-  return (int)list.GetCount();
+  return LoadAllowListFile(m_strAllowListFile, m_key, list);
 }

@@ -35,6 +35,12 @@ CString LinkFilterHost(LPCTSTR url);
 // labels is an entry of the list (entries are lower case; empty texts never match).
 BOOL IsHostListed(const CString& host, const CStringList& list);
 
+#ifdef _WIN32
+// The allow list file (domain.dat) read whole into list with the key: its count
+// afterwards; 0 without a key, a path or a readable file.
+int LoadAllowListFile(LPCTSTR path, const BYTE* key, CStringList& list);
+#endif
+
 // The filter's decision. load(list) fills the allow list and returns its count; it
 // runs only when an address needs the list.
 template <class Load>

@@ -1,7 +1,7 @@
 // The main frame's logic apart from its window: the dispatcher's routing table with
 // a recording target, the records it frees (counted), the close's question, the
 // one-ending-at-a-time guard, the texts of the endings, and the lobby link's
-// records (sizes, deciphering, the exit notice, the departed player, the sign).
+// records (sizes, the exit notice, the departed player).
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -15,8 +15,6 @@
 #include "client/FrameEndings.h"
 #include "client/LobbyLink.h"
 #include "client/ServerDispatch.h"
-#include "net/AesCodec.h"
-#include "net/PacketCodec.h"
 #include "tests/net/HexBytes.h"
 
 // ---- counting the deletes of chosen addresses ----
@@ -47,8 +45,14 @@ void operator delete[](void* p) noexcept {
   NoteDelete(p);
   free(p);
 }
-void operator delete(void* p, size_t) noexcept { operator delete(p); }
-void operator delete[](void* p, size_t) noexcept { operator delete[](p); }
+void operator delete(void* p, size_t) noexcept {
+  NoteDelete(p);
+  free(p);
+}
+void operator delete[](void* p, size_t) noexcept {
+  NoteDelete(p);
+  free(p);
+}
 
 namespace {
 
@@ -64,7 +68,10 @@ struct DeleteWatch {
       ++i;
     }
   }
-  ~DeleteWatch() {
+  ~DeleteWatch() { Stop(); }
+  // Ends the watch: freed addresses are soon handed out again, and their later
+  // frees are no longer the records'. Counts stay readable.
+  void Stop() {
     for (auto& w : g_watched) w = nullptr;
   }
   int Count(int slot) const { return g_deletes[slot].load(); }
@@ -188,11 +195,14 @@ TEST(Dispatch, EveryIdReachesItsHandlersInOrder) {
     bool hasData = p.message->data != nullptr;
     DeleteWatch watch({p.header, p.message, p.message->data});
     ServerDispatchResult result = DispatchServerMessage(kSerial, p.header, p.message, rec);
+    watch.Stop();
     EXPECT_EQ(r.calls, Joined(rec.calls)) << r.id << (r.chat ? "" : " without chat");
     EXPECT_EQ(spec != nullptr ? DISPATCH_DONE : DISPATCH_UNKNOWN, result) << r.id;
     EXPECT_EQ(1, watch.Count(0)) << r.id;
     EXPECT_EQ(1, watch.Count(1)) << r.id;
-    if (hasData) EXPECT_EQ(1, watch.Count(2)) << r.id;
+    if (hasData) {
+      EXPECT_EQ(1, watch.Count(2)) << r.id;
+    }
   }
 }
 
@@ -201,7 +211,9 @@ TEST(Dispatch, MessagesOfAnotherConnectionAreFreedUnread) {
     Recorder rec;
     Posted p(id, 140, kSerial - 1);
     DeleteWatch watch({p.header, p.message, p.message->data});
-    EXPECT_EQ(DISPATCH_STALE, DispatchServerMessage(kSerial, p.header, p.message, rec)) << id;
+    ServerDispatchResult result = DispatchServerMessage(kSerial, p.header, p.message, rec);
+    watch.Stop();
+    EXPECT_EQ(DISPATCH_STALE, result) << id;
     EXPECT_TRUE(rec.calls.empty()) << id;
     EXPECT_EQ(1, watch.Count(0));
     EXPECT_EQ(1, watch.Count(1));
@@ -214,7 +226,9 @@ TEST(Dispatch, EmptyRecordsAreDroppedAndTheConnectionNoticesNeedNone) {
     Recorder rec;
     Posted p(id, 0);
     DeleteWatch watch({p.header, p.message});
-    EXPECT_EQ(DISPATCH_EMPTY, DispatchServerMessage(kSerial, p.header, p.message, rec)) << id;
+    ServerDispatchResult result = DispatchServerMessage(kSerial, p.header, p.message, rec);
+    watch.Stop();
+    EXPECT_EQ(DISPATCH_EMPTY, result) << id;
     EXPECT_TRUE(rec.calls.empty()) << id;
     EXPECT_EQ(1, watch.Count(0));
     EXPECT_EQ(1, watch.Count(1));
@@ -258,7 +272,14 @@ TEST(Dispatch, RecordsAreFreedWhenAHandlerThrows) {
   rec.throwOnTable = true;
   Posted p(101003, 12);
   DeleteWatch watch({p.header, p.message, p.message->data});
-  EXPECT_THROW(DispatchServerMessage(kSerial, p.header, p.message, rec), std::runtime_error);
+  bool thrown = false;
+  try {
+    DispatchServerMessage(kSerial, p.header, p.message, rec);
+  } catch (const std::runtime_error&) {
+    thrown = true;
+  }
+  watch.Stop();
+  EXPECT_TRUE(thrown);
   EXPECT_EQ(1, watch.Count(0));
   EXPECT_EQ(1, watch.Count(1));
   EXPECT_EQ(1, watch.Count(2));
@@ -269,7 +290,9 @@ TEST(Dispatch, MissingRecordsAreTolerated) {
   DeliveryHeader* header = new DeliveryHeader();
   memset(header, 0, sizeof *header);
   DeleteWatch watch({header});
-  EXPECT_EQ(DISPATCH_NO_MESSAGE, DispatchServerMessage(0, header, nullptr, rec));
+  ServerDispatchResult result = DispatchServerMessage(0, header, nullptr, rec);
+  watch.Stop();
+  EXPECT_EQ(DISPATCH_NO_MESSAGE, result);
   EXPECT_EQ(1, watch.Count(0));
   NetMessage* message = new NetMessage();
   memset(message, 0, sizeof *message);
@@ -410,12 +433,12 @@ TEST(EndingTexts, WatchedName) {
   watcher.Chair = 1;
   FillWatchedName(&watcher, players);
   EXPECT_EQ(0, memcmp(watcher.WatchedName, players[1].UserName, 32));
-  PlayerInfo far = watcher;
-  memset(far.WatchedName, 0, sizeof far.WatchedName);
-  far.Chair = 9;
-  FillWatchedName(&far, players);
-  EXPECT_EQ(0, far.WatchedName[0]);
-  PlayerInfo seated = far;
+  PlayerInfo distant = watcher;
+  memset(distant.WatchedName, 0, sizeof distant.WatchedName);
+  distant.Chair = 9;
+  FillWatchedName(&distant, players);
+  EXPECT_EQ(0, distant.WatchedName[0]);
+  PlayerInfo seated = distant;
   seated.LookOn = 0;
   seated.Chair = 1;
   FillWatchedName(&seated, players);
@@ -424,17 +447,6 @@ TEST(EndingTexts, WatchedName) {
 
 // ---- the lobby link ----
 
-const BYTE kKey[16] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-
-std::vector<BYTE> Encipher(const std::vector<BYTE>& plain) {
-  std::vector<BYTE> out(plain.size() / 16 * 16 + 16);
-  CAesCodec codec;
-  int n = 0;
-  EXPECT_TRUE(codec.Transform(kKey, 128, plain.data(), (int)plain.size(), out.data(), &n, CODEC_AES | CODEC_ENCODE));
-  out.resize((plain.size() + 15) / 16 * 16);
-  return out;
-}
-
 TEST(LobbyLink, RecordSizes) {
   EXPECT_EQ(1900u, LobbyRecordMinSize(1));
   EXPECT_EQ(320u, LobbyRecordMinSize(4));
@@ -442,29 +454,6 @@ TEST(LobbyLink, RecordSizes) {
   EXPECT_EQ(320u, LobbyRecordMinSize(7));
   EXPECT_EQ(280u, LobbyRecordMinSize(14));
   for (uint32_t other : {0u, 2u, 3u, 5u, 13u, 15u}) EXPECT_EQ(0u, LobbyRecordMinSize(other)) << other;
-}
-
-TEST(LobbyLink, PayloadsAreDecipheredInWholeBlocks) {
-  std::vector<BYTE> plain(20);
-  for (size_t i = 0; i < plain.size(); ++i) plain[i] = (BYTE)(0x40 + i);
-  std::vector<BYTE> padded = Encipher(plain);
-  ASSERT_EQ(32u, padded.size());
-  std::vector<BYTE> out;
-  // Padded, as the lobby sends it.
-  ASSERT_TRUE(DecipherLobbyPayload(kKey, padded.data(), padded.size(), &out));
-  ASSERT_EQ(32u, out.size());
-  EXPECT_EQ(ToHex(plain.data(), plain.size()) + std::string(24, '0'), ToHex(out.data(), out.size()));
-  // Unpadded: 20 bytes give 32, the first 16 exact.
-  ASSERT_TRUE(DecipherLobbyPayload(kKey, padded.data(), 20, &out));
-  ASSERT_EQ(32u, out.size());
-  EXPECT_EQ(ToHex(plain.data(), 16), ToHex(out.data(), 16));
-  // A whole block gives exactly one block.
-  ASSERT_TRUE(DecipherLobbyPayload(kKey, padded.data(), 16, &out));
-  EXPECT_EQ(16u, out.size());
-  EXPECT_FALSE(DecipherLobbyPayload(nullptr, padded.data(), 16, &out));
-  EXPECT_TRUE(out.empty());
-  EXPECT_FALSE(DecipherLobbyPayload(kKey, nullptr, 16, &out));
-  EXPECT_FALSE(DecipherLobbyPayload(kKey, padded.data(), 0, &out));
 }
 
 LaunchParams Launch(const char* line) {
@@ -504,29 +493,6 @@ TEST(LobbyLink, DepartedPlayerChecks) {
     PlayerLeftData d = {r.window, 0, r.table, r.chair};
     EXPECT_EQ(r.accepted, AcceptPlayerLeft(d, launch, r.goesOn)) << r.window << " " << r.table << " " << r.chair;
   }
-}
-
-TEST(LobbyLink, SignQueries) {
-  EXPECT_STREQ("", EncodeSignValue(""));
-  EXPECT_STREQ("", EncodeSignValue(nullptr));
-  EXPECT_STREQ("abcXYZ019-._~", EncodeSignValue("abcXYZ019-._~"));
-  EXPECT_STREQ("a%26b%3Dc%20d%2B%25%3F%23%2F", EncodeSignValue("a&b=c d+%?#/"));
-  EXPECT_STREQ("%D6%D0", EncodeSignValue("\xD6\xD0"));
-  EXPECT_STREQ("uid=1001&sign=", MakeSignQuery(1001, ""));
-  EXPECT_STREQ("uid=1001&sign=s%261", MakeSignQuery(1001, "s&1"));
-
-  SignAnswer answer;
-  memset(&answer, 'q', sizeof answer);
-  EXPECT_EQ(255, SignAnswerText(answer).GetLength());
-  strcpy(answer.Sign, "sign42");
-  EXPECT_STREQ("sign42", SignAnswerText(answer));
-
-  EXPECT_STREQ("www.example.com:8080", UrlHostOf("HTTP://WWW.Example.com:8080/a?b"));
-  EXPECT_STREQ("h", UrlHostOf("https://h#x"));
-  EXPECT_STREQ("h", UrlHostOf("http://h\\x"));
-  EXPECT_STREQ("", UrlHostOf("ftp://h/x"));
-  EXPECT_STREQ("", UrlHostOf("javascript:alert(1)"));
-  EXPECT_STREQ("", UrlHostOf(nullptr));
 }
 
 }  // namespace

@@ -55,6 +55,26 @@ TEST(LobbySign, TheQueryGoesAfterTheAddress) {
   EXPECT_STREQ("http://h/a?uid=5&sign=ab", (LPCTSTR)AppendSignQuery("http://h/a", 5, "ab"));
   EXPECT_STREQ("http://h/a?x=1&uid=5&sign=", (LPCTSTR)AppendSignQuery("http://h/a?x=1", 5, ""));
   EXPECT_STREQ("http://h/a?uid=-3&sign=s#top", (LPCTSTR)AppendSignQuery("http://h/a#top", -3, "s"));
+  // A sign can neither end its value nor add a parameter.
+  EXPECT_STREQ("http://h/a?uid=5&sign=s%261%3Duid%3D9", (LPCTSTR)AppendSignQuery("http://h/a", 5, "s&1=uid=9"));
+}
+
+TEST(LobbySign, OnlyReservedBytesOfTheSignAreEncoded) {
+  EXPECT_STREQ("", (LPCTSTR)EncodeSignValue(""));
+  EXPECT_STREQ("", (LPCTSTR)EncodeSignValue(nullptr));
+  EXPECT_STREQ("abcXYZ019-._~", (LPCTSTR)EncodeSignValue("abcXYZ019-._~"));
+  EXPECT_STREQ("a%26b%3Dc%20d%2B%25%3F%23%2F", (LPCTSTR)EncodeSignValue("a&b=c d+%?#/"));
+  EXPECT_STREQ("%D6%D0", (LPCTSTR)EncodeSignValue("\xD6\xD0"));
+}
+
+TEST(LobbySign, HostsOfSignedAddresses) {
+  EXPECT_STREQ("www.example.com:8080", (LPCTSTR)UrlHostOf("HTTP://WWW.Example.com:8080/a?b"));
+  EXPECT_STREQ("h", (LPCTSTR)UrlHostOf("https://h#x"));
+  EXPECT_STREQ("h", (LPCTSTR)UrlHostOf("http://h\\x"));
+  EXPECT_STREQ("u@h", (LPCTSTR)UrlHostOf("http://u@h/"));
+  EXPECT_STREQ("", (LPCTSTR)UrlHostOf("ftp://h/x"));
+  EXPECT_STREQ("", (LPCTSTR)UrlHostOf("javascript:alert(1)"));
+  EXPECT_STREQ("", (LPCTSTR)UrlHostOf(nullptr));
 }
 
 }  // namespace

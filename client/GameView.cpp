@@ -1,0 +1,7 @@
+#include "client/GameView.h"
+
+IMPLEMENT_DYNCREATE(CGameView, CView)
+
+CGameView::CGameView() {}
+
+CGameView::~CGameView() {}
