@@ -16,14 +16,16 @@
 #include "client/ServerDispatch.h"
 #include "client/panes/ChatBarResources.h"
 #include "client/panes/GameCtrlBar.h"
+#include "client/panes/PlayerView.h"
 #include "ui/StyledSplitterWnd.h"
 
 class CAdvertView;
 class CChatView;
 class CGameApp;
+class CPlayerView;
 class CTableView;
 
-class CMainFrame : public CFrameWnd, private IServerMessageTarget {
+class CMainFrame : public CFrameWnd, private IServerMessageTarget, private IPlayerViewHost {
   DECLARE_DYNCREATE(CMainFrame)
 
 public:
@@ -50,6 +52,7 @@ public:
   CTableView* GetTableView() const { return m_pTableView; }
   CAdvertView* GetAdvertView() const { return m_pAdvertView; }
   CWnd* GetPlayerPane() const { return m_pPlayerPane; }
+  CPlayerView* GetPlayerView() const;
   CChatView* GetChatView() const { return m_pChatView; }
   CGameCtrlBar& GetCtrlBar() { return m_wndCtrlBar; }
 
@@ -97,6 +100,10 @@ protected:
   DECLARE_MESSAGE_MAP()
 
 private:
+  // ---- IPlayerViewHost ----
+  IPlayerListChat* GetPlayerListChat() override;
+  int CountBottomHandCards() override;
+
   // ---- IServerMessageTarget: the panes' handlers ----
   BOOL HasChatPane() const override { return m_pChatView != nullptr; }
   void PlayersLookRequest(const AskLookMsg& msg) override;

@@ -5,46 +5,111 @@
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
 #include "client/panes/AdvertView.h"
-#include "client/panes/ChatMessages.h"
 #include "client/panes/ChatView.h"
 #include "client/panes/ChatView2.h"
+#include "client/panes/PlayerView.h"
+#include "client/panes/UserInfoDlg.h"
 #include "client/table/TableView.h"
 
-CRuntimeClass* CMainFrame::PlayerPaneClass() { return RUNTIME_CLASS(CChatView2); }
+namespace {
 
-void CMainFrame::BindPanes() {}
+const int kDetailsGap = 5;  // between the details window and the player list
+
+}  // namespace
+
+CRuntimeClass* CMainFrame::PlayerPaneClass() { return RUNTIME_CLASS(CPlayerView); }
+
+CPlayerView* CMainFrame::GetPlayerView() const { return DYNAMIC_DOWNCAST(CPlayerView, m_pPlayerPane); }
+
+void CMainFrame::BindPanes() {
+  if (CPlayerView* players = GetPlayerView()) players->SetHost(this);
+  if (m_pTableView != nullptr) m_pTableView->SetChat(m_pChatView);
+}
+
+IPlayerListChat* CMainFrame::GetPlayerListChat() { return m_pChatView; }
+
+int CMainFrame::CountBottomHandCards() {
+  // Seat 3 is mine, or the chair I watch.
+  return m_pTableView != nullptr ? m_pTableView->CountHandCards(3) : 0;
+}
 
 void CMainFrame::PanesEntered(BOOL tableToo) {
   if (m_pChatView != nullptr) m_pChatView->SendMessage(WM_GAME_ENTERED);
-  if (tableToo && m_pTableView != nullptr) m_pTableView->SendMessage(WM_GAME_ENTERED);
+  if (tableToo && m_pTableView != nullptr) m_pTableView->OnGameEntered();
   if (m_pAdvertView != nullptr) m_pAdvertView->PostMessage(WM_GAME_ENTERED);
   if (m_pPlayerPane != nullptr) m_pPlayerPane->SendMessage(WM_GAME_ENTERED);
   if (m_wndCtrlBar.m_hWnd != NULL) m_wndCtrlBar.PostMessage(WM_GAME_ENTERED);
 }
 
 void CMainFrame::PanesWatcherJoined(const PlayerInfo& record, BOOL wasListed, const PlayerInfo& before) {
+  CPlayerView* players = GetPlayerView();
+  // A watcher announced again keeps one row, with his newer record.
+  if (players != nullptr && wasListed) players->RemoveUserRow(before);
+  if (players != nullptr) players->AddLookOnRow(record);
   if (m_pChatView != nullptr && !wasListed) m_pChatView->ShowLookOnJoined(record);
 }
 
 void CMainFrame::PanesWatcherLeft(const PlayerInfo& record) {
+  if (CPlayerView* players = GetPlayerView()) players->RemoveUserRow(record);
   if (m_pChatView != nullptr) m_pChatView->ShowLookOnLeft(record);
 }
 
-void CMainFrame::ShowWatcherRoundHeader() {}
+void CMainFrame::ShowWatcherRoundHeader() {
+  if (m_pTableView != nullptr) m_pTableView->ShowRoundHeader();
+}
 
-void CMainFrame::StopTableClock() {}
+void CMainFrame::StopTableClock() {
+  if (m_pTableView != nullptr) m_pTableView->Game().StopClock();
+}
 
 BOOL CMainFrame::TableClockRunning() const { return m_pTableView != nullptr && m_pTableView->IsClockRunning(); }
 
-void CMainFrame::ShowUserInfoDialog(const PlayerInfo& record) {}
+void CMainFrame::ShowUserInfoDialog(const PlayerInfo& record) {
+  CUserInfoDlg* dlg = static_cast<CUserInfoDlg*>(m_pUserInfoDlg);
+  if (dlg == nullptr || dlg->m_hWnd == NULL) {
+    dlg = new CUserInfoDlg();
+    if (!dlg->Create(this)) {
+      delete dlg;
+      m_pUserInfoDlg = nullptr;
+      return;
+    }
+    m_pUserInfoDlg = dlg;
+  }
+  // Beside the player list, at the top of the table, in its own size.
+  CRect window, list, table;
+  dlg->GetWindowRect(&window);
+  if (m_pPlayerPane != nullptr && m_pTableView != nullptr) {
+    m_pPlayerPane->GetWindowRect(&list);
+    m_pTableView->GetWindowRect(&table);
+    dlg->SetWindowPos(NULL, list.left - kDetailsGap - window.Width(), table.top, 0, 0,
+                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  dlg->SetUserInfo(record);
+  dlg->Invalidate();
+  dlg->ShowWindow(SW_SHOW);
+  dlg->UpdateWindow();
+}
 
-void CMainFrame::DestroyUserInfoDialog() {}
+void CMainFrame::DestroyUserInfoDialog() {
+  CUserInfoDlg* dlg = static_cast<CUserInfoDlg*>(m_pUserInfoDlg);
+  m_pUserInfoDlg = nullptr;
+  // The dialog deletes itself with its window.
+  if (dlg != nullptr && dlg->m_hWnd != NULL) dlg->DestroyWindow();
+}
 
 // ---- the notifications' pane handlers ----
 
-void CMainFrame::PlayersLookRequest(const AskLookMsg& msg) {}
-void CMainFrame::PlayersGameResult(const GameOverMsg& msg) {}
-void CMainFrame::PlayersClearAllowed() {}
+void CMainFrame::PlayersLookRequest(const AskLookMsg& msg) {
+  if (CPlayerView* players = GetPlayerView()) players->OnLookRequest(msg);
+}
+
+void CMainFrame::PlayersGameResult(const GameOverMsg& msg) {
+  if (CPlayerView* players = GetPlayerView()) players->ApplyGameResult(msg);
+}
+
+void CMainFrame::PlayersClearAllowed() {
+  if (CPlayerView* players = GetPlayerView()) players->ClearAllowedWatchers();
+}
 
 void CMainFrame::ChatPlayerStarted(const EnterGameRequest& msg) {
   if (m_pChatView != nullptr) m_pChatView->ShowPlayerStarted(msg);
@@ -54,13 +119,35 @@ void CMainFrame::ChatLookPermission(const LookAnswerMsg& msg) {
   if (m_pChatView != nullptr) m_pChatView->ShowLookPermission(msg);
 }
 
-void CMainFrame::TablePlayerReady(const EnterGameRequest& msg) {}
-void CMainFrame::TableCardsPlayed(const CardsPlayedMsg& msg) {}
-void CMainFrame::TablePlayerPassed(const PassedMsg& msg) {}
-void CMainFrame::TableGameOver(const GameOverMsg& msg) {}
-void CMainFrame::TablePartnerCards(const HandShownMsg& msg) {}
-void CMainFrame::TableGameDrawn(const HandShownMsg& msg) {}
-void CMainFrame::TableGameStart(const GameStartMsg& msg) {}
+void CMainFrame::TablePlayerReady(const EnterGameRequest& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnPlayerReady(msg);
+}
+
+void CMainFrame::TableCardsPlayed(const CardsPlayedMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnCardsPlayed(msg);
+}
+
+void CMainFrame::TablePlayerPassed(const PassedMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnPlayerPassed(msg);
+}
+
+void CMainFrame::TableGameOver(const GameOverMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnGameOver(msg);
+}
+
+void CMainFrame::TablePartnerCards(const HandShownMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnPartnerCards(msg);
+}
+
+void CMainFrame::TableGameDrawn(const HandShownMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnGameDrawn(msg);
+}
+
+void CMainFrame::TableGameStart(const GameStartMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnGameStart(msg);
+}
+
+// The table's look answers, prize exchange and tickets are still to come.
 void CMainFrame::TableLookAnswer(const LookAnswerMsg& msg) {}
 void CMainFrame::TableExchangeActivity(const ExchangeActivityMsg& msg) {}
 void CMainFrame::TableTicketsWon(const TicketsWonMsg& msg) {}

@@ -243,6 +243,13 @@ class ControlSession:
         table.act(req.get('chair'), req.get('cards'), bool(req.get('pass')))
         return {'turn': table.turn, 'must_lead': table.must_lead, 'phase': table.phase}
 
+    async def cmd_game_hint(self, req):
+        """A play for the chair whose turn it is (a client's, for a driver that
+        plays it through the client's window): its ids, or null to pass."""
+        table = self.game(req).table
+        ids = table.hint(req.get('chair'))
+        return {'ids': ids, 'turn': table.turn, 'must_lead': table.must_lead, 'phase': table.phase}
+
     async def cmd_game_push(self, req):
         """A notification built from its fields (or "body" hex, "ints") to
         "to": "all" (every entered connection), "players", "watchers",

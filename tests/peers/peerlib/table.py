@@ -756,6 +756,17 @@ class Table:
         except Refused as e:
             raise ConfigError(str(e))
 
+    def hint(self, chair):
+        """What a player of the chair might play now, as a bot would without
+        its whims (no pair leads, no bombs): the ids, or None to pass. Only
+        while it is the chair's turn; nothing is played."""
+        if not self.running() or chair != self.turn or not 0 <= chair < 4:
+            raise ConfigError('it is not the turn of chair %r' % (chair,))
+        hand = self.hands[chair]
+        if self.must_lead:
+            return rules.lowest_lead(hand)
+        return rules.lowest_beating(hand, self.last[1], self.last[2])
+
     def state(self, since=0):
         return {
             'phase': self.phase, 'round': self.round, 'started': self.started, 'games': self.games,

@@ -353,6 +353,26 @@ class WholeGameTest(TableCase):
         self.assertEqual(sorted(t.ready), [1, 2, 3])
 
 
+class HintTest(TableCase):
+    def test_a_hint_is_a_legal_move_of_the_chair_to_play_and_plays_nothing(self):
+        self.table.configure({'think_ms': [0, None, None, None]})
+        self.seat_and_deal(hands=plain_hands(), first=0)
+        self.deal_finished('c0')
+        t = self.table
+        hand = list(t.hands[0])
+        lead = t.hint(0)
+        self.assertEqual(lead, rules.lowest_lead(hand))
+        self.assertEqual(t.hands[0], hand)
+        with self.assertRaises(Exception):
+            t.hint(1)
+        self.assertEqual(self.play('c0', 0, lead)[0], R.OK)
+        follow = t.hint(1)
+        if follow is None:
+            self.assertIsNone(rules.lowest_beating(t.hands[1], t.last[1], t.last[2]))
+        else:
+            self.assertEqual(rules.compare(rules.hand_type(follow), follow, t.last[1], t.last[2]), 1)
+
+
 class TimeOutTest(TableCase):
     def test_a_time_out_is_honoured_only_when_the_chair_is_out_of_time(self):
         self.table.configure({'think_ms': [0, None, None, None], 'turn_seconds': 20})
