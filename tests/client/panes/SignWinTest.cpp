@@ -107,11 +107,14 @@ protected:
     ASSERT_TRUE(theApp.StartCommThread());
     ASSERT_NE((HWND)NULL, theApp.GetNoticeWindow());
     theApp.SignWaitMs = 30000;
+    // The exchange page's host may learn who the user is; others are not signed.
+    theApp.ExchangeHost = "h.example";
   }
   void TearDown() override {
     theApp.StopCommThread();
     theApp.Launch.LobbyWindow = 0;
     theApp.SignWaitMs = CGameApp::kSignWaitMs;
+    theApp.ExchangeHost.Empty();
     ::DeleteFileA((ini->Path() + "dorq.ini").c_str());
   }
   std::unique_ptr<panetest::CTempFolder> ini;
@@ -126,6 +129,8 @@ TEST_F(LobbySign, TheLobbysAnswerSignsTheAddress) {
                (LPCTSTR)theApp.MakeSignedUrl("http://h.example/Activity/Index?activityId=5&_t=9", TRUE));
   EXPECT_STREQ("http://h.example/a.htm", (LPCTSTR)theApp.MakeSignedUrl("http://h.example/a.htm", FALSE));
   EXPECT_EQ(2, lobby.Requests()) << "an unsigned address asks nothing";
+  EXPECT_STREQ("http://other.example/a.htm", (LPCTSTR)theApp.MakeSignedUrl("http://other.example/a.htm", TRUE));
+  EXPECT_EQ(2, lobby.Requests()) << "a host that may not learn the user asks nothing";
   // The link commands of the exchange page reach the same through the host.
   ILinkHostApp* host = GetLinkHostApp();
   ASSERT_EQ(static_cast<ILinkHostApp*>(&theApp), host);
