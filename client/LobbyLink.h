@@ -45,31 +45,7 @@ enum : uint32_t {
   GAMEDATA_EXIT_DROPPED = 5,  // the connection was lost while seated
 };
 
-// A game's end, to the lobby.
-struct ExitNotice {
-  uint32_t GameWindow;  // the frame's window as a 32-bit token; 0 before it existed
-  int32_t UserId;
-  int32_t TableNo;
-  int32_t Chair;
-  int32_t ProgramTooOld;
-  int32_t LookOn;
-  int32_t LostWhileSeated;
-  int32_t GameId;
-  int32_t UpdateVersion;
-  BYTE Reserved36[152];
-};
-
-// A seated player left the table (the lobby's record type 6).
-struct PlayerLeftData {
-  uint32_t LobbyWindow;  // must be the launch line's lobby window
-  int32_t Reserved4;
-  int32_t TableNo;
-  int32_t Chair;
-};
-
-static_assert(sizeof(ExitNotice) == 188, "ExitNotice");
-static_assert(offsetof(ExitNotice, UpdateVersion) == 32, "ExitNotice");
-static_assert(sizeof(PlayerLeftData) == 16, "PlayerLeftData");
+// ExitNotice and PlayerLeftData: net/LobbyRecords.h (every game reads them).
 
 // The smallest payload a record of the type must have (the table data with no
 // watchers for type 1); 0 for a type the client does not take. Longer payloads are

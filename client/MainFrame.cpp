@@ -7,8 +7,8 @@
 
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
-#include "client/NetMessageRelay.h"
-#include "client/NoticeFile.h"
+#include "net/NetMessageRelay.h"
+#include "net/NoticeFile.h"
 #include "client/TableRoster.h"
 #include "client/panes/AdvertView.h"
 #include "client/panes/ChatMessages.h"
