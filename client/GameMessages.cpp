@@ -94,7 +94,12 @@ void Sanitize(int32_t id, NotificationRecord* r) {
     }
     case GM_LOOK_ANSWER:
       r->LookAnswer.PlayerChair = SanitizeChair(r->LookAnswer.PlayerChair);
-      SanitizeCardIds(r->LookAnswer.Cards, kHandSlots);
+      // The answer opens a hand with these ids as they stand: a list that is no
+      // hand (an id that is no card, a card twice, a record cut short whose missing
+      // ids read as card 0) names no card at all, so that the table ignores it,
+      // rather than a hand with one card less.
+      if (CountHandIds(r->LookAnswer.Cards, kHandSlots) < 0)
+        for (int32_t& id : r->LookAnswer.Cards) id = kNoCard;
       break;
     default:
       break;

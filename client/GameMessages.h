@@ -365,7 +365,8 @@ enum NotificationReadResult {
 
 // Copies at most the catalogue's length of data into a zeroed record (missing
 // bytes read as zero, extra bytes are ignored) and bounds what the handlers use
-// as indexes: chairs outside 0..3 become -1, card ids outside 0..107 become -1,
+// as indexes: chairs outside 0..3 become -1, card ids outside 0..107 become -1
+// (a look answer's list that is no hand becomes all -1, see CountHandIds),
 // cards-left counts are bounded to 0..27, turn seconds and limits to 0 and more,
 // and the player-ready machine id is terminated.
 NotificationReadResult ReadNotification(int32_t id, const void* data, DWORD size, NotificationRecord* record);

@@ -7,6 +7,18 @@ void SanitizeCardIds(int32_t* ids, int count) {
     if (!IsValidCardId(ids[i])) ids[i] = kNoCard;
 }
 
+int CountHandIds(const int32_t* ids, int count) {
+  bool seen[kCardCount] = {};
+  int n = 0;
+  for (int i = 0; i < count; ++i) {
+    if (ids[i] == kNoCard) continue;
+    if (!IsValidCardId(ids[i]) || seen[ids[i]]) return -1;
+    seen[ids[i]] = true;
+    ++n;
+  }
+  return n;
+}
+
 int32_t SanitizeChair(int32_t chair) { return IsValidChair(chair) ? chair : -1; }
 
 int32_t ClampValue(int32_t value, int32_t lo, int32_t hi) { return value < lo ? lo : (value > hi ? hi : value); }

@@ -70,6 +70,10 @@ static_assert(offsetof(TableSnapshot, CardsLeft) == 96 * 4, "TableSnapshot");
 
 // Replaces every id outside 0..107 by -1.
 void SanitizeCardIds(int32_t* ids, int count);
+// The number of cards in a list where -1 marks an empty place, or -1 when the list
+// is no hand: an entry that is neither -1 nor a card, or one card twice (every card
+// of the two packs has its own id).
+int CountHandIds(const int32_t* ids, int count);
 // A chair outside 0..3 becomes -1.
 int32_t SanitizeChair(int32_t chair);
 // value bounded to lo..hi.

@@ -23,7 +23,13 @@ CPlayerView* CMainFrame::GetPlayerView() const { return DYNAMIC_DOWNCAST(CPlayer
 
 void CMainFrame::BindPanes() {
   if (CPlayerView* players = GetPlayerView()) players->SetHost(this);
-  if (m_pTableView != nullptr) m_pTableView->SetChat(m_pChatView);
+  if (m_pTableView != nullptr) {
+    m_pTableView->SetChat(m_pChatView);
+    // The table's ask button asks through the player list, as its menu does.
+    m_pTableView->SetLookAsker([this](int32_t userId) {
+      if (CPlayerView* players = GetPlayerView()) players->AskToSeeCards(userId);
+    });
+  }
 }
 
 IPlayerListChat* CMainFrame::GetPlayerListChat() { return m_pChatView; }
@@ -147,7 +153,14 @@ void CMainFrame::TableGameStart(const GameStartMsg& msg) {
   if (m_pTableView != nullptr) m_pTableView->OnGameStart(msg);
 }
 
-// The table's look answers, prize exchange and tickets are still to come.
-void CMainFrame::TableLookAnswer(const LookAnswerMsg& msg) {}
-void CMainFrame::TableExchangeActivity(const ExchangeActivityMsg& msg) {}
-void CMainFrame::TableTicketsWon(const TicketsWonMsg& msg) {}
+void CMainFrame::TableLookAnswer(const LookAnswerMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnLookAnswer(msg);
+}
+
+void CMainFrame::TableExchangeActivity(const ExchangeActivityMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnExchangeActivity(msg);
+}
+
+void CMainFrame::TableTicketsWon(const TicketsWonMsg& msg) {
+  if (m_pTableView != nullptr) m_pTableView->OnTicketsWon(msg);
+}

@@ -1,5 +1,6 @@
 #include "client/table/TableGame.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "client/table/TableResources.h"
@@ -278,7 +279,18 @@ void CTableGame::OnPlayerPassed(const PassedMsg& msg) {
 // ---- the clock and the time-outs ----
 
 BOOL CTableGame::OnTimer(unsigned id) {
-  if (m_gone) return id == kTimerClock || id == kTimerAutoPass || id == kTimerTimeoutReport;
+  if (m_gone)
+    return id == kTimerClock || id == kTimerAutoPass || id == kTimerTimeoutReport || id == kTimerAskToSee ||
+           id == kTimerTickets;
+  if (id == kTimerAskToSee) {
+    m_host.KillTableTimer(kTimerAskToSee);
+    m_host.EnableButton(IDC_TABLE_ASK_TO_SEE, TRUE);
+    return TRUE;
+  }
+  if (id == kTimerTickets) {
+    TicketsStep();
+    return TRUE;
+  }
   if (id == kTimerClock) {
     if (!m_clockTimer) return TRUE;
     TableTurn& turn = m_model.Turn;
@@ -379,6 +391,8 @@ void CTableGame::OnDestroy() {
   m_clockTimer = 0;
   m_host.KillTableTimer(kTimerAutoPass);
   m_host.KillTableTimer(kTimerTimeoutReport);
+  m_host.KillTableTimer(kTimerAskToSee);
+  m_host.KillTableTimer(kTimerTickets);
 }
 
 // ---- dealing ----
@@ -780,4 +794,79 @@ void CTableGame::ResyncTable() {
   m_server.Disconnect();
   m_host.RequestRelaunch();
   m_host.CloseClient();
+}
+
+// ---- seeing cards, the prize exchange and tickets ----
+
+void CTableGame::OnAskToSee() {
+  if (!IsWatcher()) return;
+  m_host.SetTableTimer(kTimerAskToSee, kAskToSeePauseMs);
+  m_host.EnableButton(IDC_TABLE_ASK_TO_SEE, FALSE);
+  // A hand already open needs no asking; the button only pauses.
+  if (m_model.IsHandFaceUp(kSeatMine)) return;
+  const SeatPlate* plate = m_model.GetPlate(kSeatMine);
+  if (plate && plate->UserId != 0) m_host.AskToSeeCards(plate->UserId);
+}
+
+void CTableGame::OnLookAnswer(const LookAnswerMsg& msg) {
+  if (!IsWatcher() || msg.WatcherId != m_launch.UserId || !IsValidChair(msg.PlayerChair) ||
+      msg.PlayerChair != MyChair())
+    return;
+  if (msg.Allowed) {
+    // The ids must be the watched hand as the table holds it: as many as it has,
+    // and a hand at all (the record's list is checked here again, as it stands).
+    const int n = CountHandIds(msg.Cards, kHandSlots);
+    if (n <= 0 || n != m_model.CountHandCards(kSeatMine)) return;
+    m_host.PlayTableSound(IDW_HAND_SHOWN, kSoundAsync);
+    m_model.ClearSelectToggles();
+    m_model.SetHandIds(kSeatMine, msg.Cards);
+    m_model.ResetHandRaise(kSeatMine);
+    m_model.SetHandFaceUp(kSeatMine);
+    m_host.ShowToolButtons(TRUE);
+  } else {
+    m_host.PlayTableSound(IDW_HAND_SHOWN, kSoundAsync);
+    m_model.ClearSelectToggles();
+    m_model.SetHandFaceDown(kSeatMine);
+    m_host.ShowToolButtons(FALSE);
+  }
+  RepaintHand(kSeatMine);
+}
+
+void CTableGame::OnExchangeActivity(const ExchangeActivityMsg& msg) {
+  m_model.Game.ExchangeActivityId = msg.ActivityId;
+  m_host.ShowButton(IDC_TABLE_EXCHANGE, msg.ActivityId > 0);
+}
+
+void CTableGame::OnTicketsWon(const TicketsWonMsg& msg) {
+  if (msg.UserId != m_launch.UserId) return;
+  m_host.PlayTableSound(IDW_TICKETS, kSoundAsync);
+  m_model.Game.TicketsAmount = msg.Tickets;
+  // The frame is not reset: an animation under way goes on with the new amount, and
+  // one that stands is cut short.
+  m_host.SetTableTimer(kTimerTickets, kTicketsStepMs);
+}
+
+void CTableGame::TicketsStep() {
+  m_host.KillTableTimer(kTimerTickets);
+  TableGameState& game = m_model.Game;
+  const CRect tip = m_model.GetTicketsTipRect();
+  ++game.TicketsFrame;
+  if (!tip.IsRectEmpty()) m_host.RepaintArea(tip);
+  if (game.TicketsFrame == 4)
+    m_host.SetTableTimer(kTimerTickets, kTicketsStandMs);
+  else if (game.TicketsFrame < 9)
+    m_host.SetTableTimer(kTimerTickets, kTicketsStepMs);
+  else
+    game.TicketsFrame = -1;
+}
+
+CString CTableGame::BuildExchangeUrl(const char* host, int32_t activityId, uint32_t tick) {
+  CString base(host != nullptr ? host : "");
+  base.TrimLeft();
+  base.TrimRight();
+  base.TrimRight('/');
+  if (base.Find("://") < 0) base = "http://" + base;
+  CString url;
+  url.Format("%s/Activity/Index?activityId=%d&_t=%ld", (const char*)base, activityId, (long)(int32_t)tick);
+  return url;
 }

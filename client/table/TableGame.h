@@ -54,6 +54,23 @@ public:
   void OnGameDrawn(const HandShownMsg& msg);
   void OnPartnerCards(const HandShownMsg& msg);
 
+  // ---- seeing cards, the prize exchange and tickets ----
+  // The ask button (watchers): disabled for 15 seconds; while the watched hand is
+  // not face up the player list asks its player.
+  void OnAskToSee();
+  // The watched player's answer, for me only: allowed, his hand face up with its
+  // ids sorted and the tool buttons; refused, face down without them. An allowed
+  // answer whose list is no hand or does not match the watched hand's count
+  // changes nothing (no sound either).
+  void OnLookAnswer(const LookAnswerMsg& msg);
+  // The activity id; the exchange button shows for an id above 0.
+  void OnExchangeActivity(const ExchangeActivityMsg& msg);
+  // My tickets: the amount and the tip's animation from its first frame.
+  void OnTicketsWon(const TicketsWonMsg& msg);
+  // The exchange page's address for the activity and a tick count, before its sign:
+  // the host (a bare host[:port] gets http://) with "/Activity/Index?activityId=%d&_t=%ld".
+  static CString BuildExchangeUrl(const char* host, int32_t activityId, uint32_t tick);
+
   // ---- entering ----
   // The table entered: the plates from the seated players' records, then an idle
   // table with Start, or the running game rebuilt from the snapshot (a watcher
@@ -68,7 +85,7 @@ public:
 
   // ---- timers ----
   // TRUE when the id is one of the game's (the clock, the automatic pass, the
-  // time-out report).
+  // time-out report, the ask button's pause, the tickets animation).
   BOOL OnTimer(unsigned id);
   void StopClock();
   BOOL IsClockRunning() const { return m_clockTimer != 0; }
@@ -109,6 +126,7 @@ private:
   void FillHand(int seat, const int32_t* ids, int count, BOOL pad);
   void ShowHand(int seat, const CardId ids[kHandSlots]);
   void ClearOtherPlayedCards(int seat);
+  void TicketsStep();
   void ErasePlayed(int seat);
   void EraseClock(int seat);
   void RepaintHand(int seat);

@@ -21,6 +21,9 @@ const unsigned kTimerClock = 1000;        // 1000 ms, repeating: the turn clock
 const unsigned kAutoPassDelayMs = 2000;
 const unsigned kTimeoutReportDelayMs = 5000;
 const unsigned kClockPeriodMs = 1000;
+const unsigned kAskToSeePauseMs = 15000;  // the ask button stays disabled so long
+const unsigned kTicketsStepMs = 100;      // one frame of the tickets tip
+const unsigned kTicketsStandMs = 3000;    // the tip standing at its full size
 
 // How a sound plays.
 enum TableSoundMode {
@@ -60,6 +63,10 @@ public:
   virtual void ShowToolButtons(BOOL show) = 0;
   // The SortFlag setting.
   virtual int SortFlag() const = 0;
+  // The player list asks the player of this user id (the one I watch) to show me
+  // his cards, as its menu's ask item does (its sound, the request, the chat line
+  // and its own pause).
+  virtual void AskToSeeCards(int32_t userId) = 0;
 
   // Modal boxes; each returns FALSE when the table's window is gone when it closes,
   // and the caller then touches nothing of the table again.

@@ -3,6 +3,7 @@
 #include <mmsystem.h>
 
 #include "client/GameApp.h"
+#include "client/panes/ExchangeDlg.h"
 #include "net/ResourceSound.h"
 #include "net/TextUtil.h"
 #include "res/resource.h"
@@ -33,6 +34,8 @@ BEGIN_MESSAGE_MAP(CTableView, CFormView)
   ON_BN_CLICKED(IDC_TABLE_START, OnStart)
   ON_BN_CLICKED(IDC_TABLE_PASS, OnPass)
   ON_BN_CLICKED(IDC_TABLE_PLAY, OnPlay)
+  ON_BN_CLICKED(IDC_TABLE_ASK_TO_SEE, OnAskToSee)
+  ON_BN_CLICKED(IDC_TABLE_EXCHANGE, OnExchange)
   ON_WM_TIMER()
   ON_MESSAGE(WM_TABLE_RUN_HANDLER, OnRunHandler)
 END_MESSAGE_MAP()
@@ -63,7 +66,7 @@ const COLORREF kExchangeKeyColour = RGB(255, 0, 255);
 }  // namespace
 
 CTableView::CTableView()
-    : CFormView(IDD_TABLE), m_painter(m_model, m_art), m_game(m_model, *this, m_server) {
+    : CFormView(IDD_TABLE), m_painter(m_model, m_art), m_game(m_model, *this, m_server), m_pExchange(nullptr) {
   m_hArrow = ::LoadCursor(NULL, IDC_ARROW);
   m_hHand = ::LoadCursor(NULL, IDC_HAND);
   CGameApp* app = CGameApp::Get();
@@ -79,7 +82,13 @@ CTableView::CTableView()
   m_model.SetTicketsTipSize(m_art.TipSize());
 }
 
-CTableView::~CTableView() { m_art.Release(); }
+CTableView::~CTableView() {
+  if (m_pExchange != nullptr) {
+    m_pExchange->Close();
+    delete m_pExchange;
+  }
+  m_art.Release();
+}
 
 void CTableView::DoDataExchange(CDataExchange* pDX) {
   CFormView::DoDataExchange(pDX);
@@ -320,6 +329,38 @@ void CTableView::OnPass() { m_game.PassTurn(); }
 
 void CTableView::OnPlay() { m_game.PlayCards(); }
 
+void CTableView::OnAskToSee() { m_game.OnAskToSee(); }
+
+void CTableView::AskToSeeCards(int32_t userId) {
+  if (m_lookAsker) m_lookAsker(userId);
+}
+
+void CTableView::OnExchange() {
+  const int32_t activity = m_model.Game.ExchangeActivityId;
+  if (activity < 0) {
+    RunBox("兑换活动已失效！", MB_OK);
+    return;
+  }
+  if (m_pExchange != nullptr) {
+    // The button closes a page that shows; a page closed by its own button (its
+    // window gone, the object kept) makes way for a fresh one.
+    const BOOL shown = m_pExchange->IsShown();
+    m_pExchange->Close();
+    delete m_pExchange;
+    m_pExchange = nullptr;
+    if (shown) return;
+  }
+  CGameApp* app = CGameApp::Get();
+  const uint32_t tick = m_tickSource ? m_tickSource() : (uint32_t)::GetTickCount();
+  CString url = CTableGame::BuildExchangeUrl(app ? (const char*)app->ExchangeHost : "", activity, tick);
+  if (app) url = app->MakeSignedUrl(url, TRUE);
+  if (!GetSafeHwnd()) return;
+  CRect pane;
+  GetWindowRect(&pane);
+  // Null when the window cannot be made: nothing of it is left behind.
+  m_pExchange = CExchangeDlg::Open(pane, url);
+}
+
 void CTableView::OnTimer(UINT_PTR nIDEvent) {
   if (nIDEvent < 0x10000 && m_game.OnTimer(static_cast<unsigned>(nIDEvent))) return;
   // The other steps' timers below the clock's id have their default handling; the
@@ -366,6 +407,18 @@ void CTableView::OnGameDrawn(const HandShownMsg& msg) {
 
 void CTableView::OnPartnerCards(const HandShownMsg& msg) {
   RunHandler([&] { m_game.OnPartnerCards(msg); });
+}
+
+void CTableView::OnLookAnswer(const LookAnswerMsg& msg) {
+  RunHandler([&] { m_game.OnLookAnswer(msg); });
+}
+
+void CTableView::OnExchangeActivity(const ExchangeActivityMsg& msg) {
+  RunHandler([&] { m_game.OnExchangeActivity(msg); });
+}
+
+void CTableView::OnTicketsWon(const TicketsWonMsg& msg) {
+  RunHandler([&] { m_game.OnTicketsWon(msg); });
 }
 
 void CTableView::OnGameEntered() {

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <functional>
+#include <cstdint>
 
 #include <afxwin.h>
 #include <afxext.h>
@@ -28,6 +29,7 @@
 #include "ui/ImageButton.h"
 
 class CGameApp;
+class CExchangeDlg;
 
 class CTableView : public CFormView, private ITableHost {
   DECLARE_DYNCREATE(CTableView)
@@ -50,6 +52,9 @@ public:
   // Where the round header and the user's start are written (the chat pane); null
   // writes nothing.
   void SetChat(ITableChat* chat) { m_game.SetChat(chat); }
+  // Who asks the watched player to show his cards for the ask button (the player
+  // list); none asks nothing.
+  void SetLookAsker(const std::function<void(int32_t userId)>& asker) { m_lookAsker = asker; }
   // Nonzero while the turn clock runs: exactly then a game is being played.
   BOOL IsClockRunning() const { return m_game.IsClockRunning(); }
 
@@ -61,6 +66,9 @@ public:
   void OnGameOver(const GameOverMsg& msg);
   void OnGameDrawn(const HandShownMsg& msg);
   void OnPartnerCards(const HandShownMsg& msg);
+  void OnLookAnswer(const LookAnswerMsg& msg);
+  void OnExchangeActivity(const ExchangeActivityMsg& msg);
+  void OnTicketsWon(const TicketsWonMsg& msg);
   // WM_GAME_ENTERED: the plates from the application's players, then an idle table
   // or the running game from the application's snapshot.
   void OnGameEntered();
@@ -105,6 +113,12 @@ public:
   // Plays the selection when it may be played now.
   void PlayCards();
 
+  // ---- the prize exchange ----
+  // The open exchange dialog (its window may be closed), or null.
+  CExchangeDlg* ExchangeDialog() const { return m_pExchange; }
+  // The tick count the next page address carries; 0 takes the system's.
+  void SetTickSource(const std::function<uint32_t()>& source) { m_tickSource = source; }
+
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
   void OnInitialUpdate() override;
@@ -127,6 +141,8 @@ protected:
   afx_msg void OnStart();
   afx_msg void OnPass();
   afx_msg void OnPlay();
+  afx_msg void OnAskToSee();
+  afx_msg void OnExchange();
   afx_msg void OnTimer(UINT_PTR nIDEvent);
   afx_msg LRESULT OnRunHandler(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
@@ -160,6 +176,7 @@ private:
   void PressSelect(int kind);
   void ShowControl(unsigned id, BOOL show);
   int SortFlag() const override;
+  void AskToSeeCards(int32_t userId) override;
   void SetSortFlag(int mode);
 
   CTableModel m_model;
@@ -182,4 +199,7 @@ private:
   CImageButton m_btnSelectTriples;
   CImageButton m_btnSelectBombs;
   CImageButton m_btnExchange;
+  CExchangeDlg* m_pExchange;
+  std::function<void(int32_t)> m_lookAsker;
+  std::function<uint32_t()> m_tickSource;
 };

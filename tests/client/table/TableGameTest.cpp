@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/GameMessages.h"
 #include "client/table/TableGame.h"
 #include "client/table/TableResources.h"
 #include "res/resource.h"
@@ -71,6 +72,8 @@ public:
   }
   void ShowToolButtons(BOOL show) override { tools = show != FALSE; }
   int SortFlag() const override { return sortFlag; }
+  std::vector<int32_t> asked;  // AskToSeeCards
+  void AskToSeeCards(int32_t userId) override { asked.push_back(userId); }
   BOOL Box(const std::string& what) {
     boxes.push_back(what);
     if (duringBox) {
@@ -623,7 +626,7 @@ TEST(TableClock, StopClockCancelsThePendingSteps) {
   t.game.OnTimer(kTimerTimeoutReport);
   EXPECT_TRUE(t.server.sent.empty());
   EXPECT_FALSE(t.host.tools);
-  EXPECT_FALSE(t.game.OnTimer(8)) << "timers of the other steps are not the game's";
+  EXPECT_FALSE(t.game.OnTimer(11)) << "timers of the other steps are not the game's";
 }
 
 // ---- dealing ----
@@ -1079,6 +1082,273 @@ TEST(TableEnter, AWatcherSeesTheWatchedHandFaceDownAndTheAskButton) {
   t.game.OnTimer(kTimerAutoPass);
   EXPECT_TRUE(t.server.sent.empty());
   EXPECT_EQ(0, t.model.Game.AutoPlayCounter);
+}
+
+// ---- seeing cards ----
+
+// A watcher of chair 2 (user 1001) in a running game: the watched hand holds 5
+// face-down placeholders.
+struct WatchedTable : Table {
+  WatchedTable() : Table(TRUE) {
+    TableSnapshot s = NoCardsSnapshot();
+    s.SecondsPerTurn = 20;
+    s.ChairToPlay = 3;
+    for (int c = 0; c < 4; ++c) s.CardsLeft[c] = 5;
+    game.OnGameEntered(players, s, FALSE);
+    host.sounds.clear();
+    host.repaints.clear();
+  }
+};
+
+LookAnswerMsg Answer(int32_t chair, int32_t watcher, int32_t allowed, const std::vector<int32_t>& ids) {
+  LookAnswerMsg m;
+  memset(&m, 0, sizeof m);
+  m.PlayerId = 1002;
+  m.PlayerChair = chair;
+  m.WatcherId = watcher;
+  m.Allowed = allowed;
+  for (int i = 0; i < kHandSlots; ++i) m.Cards[i] = i < int(ids.size()) ? ids[i] : -1;
+  return m;
+}
+
+TEST(TableLook, AnAllowedAnswerOpensTheWatchedHandSortedWithTheToolButtons) {
+  WatchedTable t;
+  t.model.PressSelectButton(kSelectPairs);
+  // Unsorted, with an empty place inside the list: a 3, a king, a big joker, a 10, a 2.
+  const std::vector<int32_t> ids = ParseCards("3 K BJ 10 2");
+  t.game.OnLookAnswer(Answer(2, 1001, 1, {ids[0], ids[1], -1, ids[2], ids[3], ids[4]}));
+  EXPECT_EQ(ParseCards("BJ 2 K 10 3"), t.Hand());
+  EXPECT_TRUE(t.model.IsHandFaceUp(kSeatMine));
+  for (int i = 0; i < kHandSlots; ++i) {
+    const CardSlot& slot = t.model.HandSlots(kSeatMine)[i];
+    if (!slot.Present) continue;
+    EXPECT_EQ(0, slot.Selected);
+    EXPECT_EQ(14, slot.Y);
+  }
+  EXPECT_TRUE(t.host.tools);
+  EXPECT_EQ(std::vector<unsigned>{IDW_HAND_SHOWN}, t.host.sounds);
+  for (int k = 0; k < kSelectKinds; ++k) EXPECT_EQ(0, t.model.Game.SelectToggles[k]);
+  ASSERT_FALSE(t.host.repaints.empty());
+  EXPECT_EQ(t.model.Geometry().GetHandRect(kSeatMine), t.host.repaints.back());
+
+  // Refused later: face down again, without the tool buttons.
+  t.game.OnLookAnswer(Answer(2, 1001, 0, {}));
+  EXPECT_FALSE(t.model.IsHandFaceUp(kSeatMine));
+  EXPECT_FALSE(t.host.tools);
+  EXPECT_EQ(5, t.model.CountHandCards(kSeatMine));
+  EXPECT_EQ(2u, t.host.sounds.size());
+}
+
+TEST(TableLook, AnAnswerThatIsNotMineOrNoHandChangesNothing) {
+  const std::vector<int32_t> five = ParseCards("3 4 5 6 7");
+  auto with = [&](int at, int32_t id) {
+    std::vector<int32_t> v = five;
+    v[at] = id;
+    return v;
+  };
+  std::vector<int32_t> six = five;
+  six.push_back(ParseCards("9")[0]);
+  const struct {
+    const char* what;
+    BOOL watcher;
+    LookAnswerMsg msg;
+  } cases[] = {
+      {"another watcher's", TRUE, Answer(2, 1009, 1, five)},
+      {"another chair's", TRUE, Answer(1, 1001, 1, five)},
+      {"a chair outside the table", TRUE, Answer(-1, 1001, 1, five)},
+      {"to a seated player", FALSE, Answer(2, 1001, 1, five)},
+      {"one card short", TRUE, Answer(2, 1001, 1, {five[0], five[1], five[2], five[3]})},
+      {"one card too many", TRUE, Answer(2, 1001, 1, six)},
+      {"an id past the pack", TRUE, Answer(2, 1001, 1, with(2, 108))},
+      {"a negative id", TRUE, Answer(2, 1001, 1, with(0, -7))},
+      {"one card twice", TRUE, Answer(2, 1001, 1, with(4, five[0]))},
+      {"no cards at all", TRUE, Answer(2, 1001, 1, {})},
+      {"another watcher's refusal", TRUE, Answer(2, 1009, 0, {})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WatchedTable t;
+    if (!c.watcher) {
+      // The same table seen by its player: his own hand face up.
+      Table seated;
+      seated.Enter(five, 3, 0);
+      seated.host.sounds.clear();
+      seated.host.repaints.clear();
+      const bool tools = seated.host.tools;
+      seated.game.OnLookAnswer(c.msg);
+      EXPECT_EQ(five.size(), seated.Hand().size());
+      EXPECT_TRUE(seated.model.IsHandFaceUp(kSeatMine));
+      EXPECT_EQ(tools, seated.host.tools);
+      EXPECT_TRUE(seated.host.sounds.empty());
+      EXPECT_TRUE(seated.host.repaints.empty());
+      continue;
+    }
+    t.model.PressSelectButton(kSelectSingles);
+    const int32_t toggles = t.model.Game.SelectToggles[kSelectSingles];
+    t.game.OnLookAnswer(c.msg);
+    EXPECT_EQ(std::vector<CardId>(5, 0), t.Hand());
+    EXPECT_FALSE(t.model.IsHandFaceUp(kSeatMine));
+    EXPECT_FALSE(t.host.tools);
+    EXPECT_TRUE(t.host.sounds.empty());
+    EXPECT_TRUE(t.host.repaints.empty());
+    EXPECT_EQ(toggles, t.model.Game.SelectToggles[kSelectSingles]);
+  }
+}
+
+// The reader of the notification is the road every answer takes: a list with an id
+// that is no card among five good ones, or a record cut short, reaches the table as
+// no hand, never as the five good ones.
+TEST(TableLook, TheNotificationsReaderLeavesNoHandOfABadList) {
+  const std::vector<int32_t> five = ParseCards("3 4 5 6 7");
+  std::vector<int32_t> words = {1002, 2, 1001, 1};
+  std::vector<int32_t> bad = five;
+  bad.push_back(200);
+  const struct {
+    const char* what;
+    std::vector<int32_t> ids;
+    size_t bytes;  // of the record sent
+    bool opens;
+  } cases[] = {
+      {"five cards", five, 124, true},
+      {"five cards and an id past the pack", bad, 124, false},
+      {"five cards, cut short after them", five, 16 + 5 * 4, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int32_t> body = words;
+    for (int i = 0; i < kHandSlots; ++i) body.push_back(i < int(c.ids.size()) ? c.ids[i] : -1);
+    NotificationRecord r;
+    ASSERT_EQ(NOTE_OK, ReadNotification(GM_LOOK_ANSWER, body.data(), DWORD(c.bytes), &r));
+    WatchedTable t;
+    t.game.OnLookAnswer(r.LookAnswer);
+    EXPECT_EQ(c.opens, t.model.IsHandFaceUp(kSeatMine) != FALSE);
+    EXPECT_EQ(c.opens ? ParseCards("7 6 5 4 3") : std::vector<CardId>(5, 0), t.Hand());
+  }
+}
+
+TEST(TableLook, TheAskButtonPausesFifteenSecondsAndAsksOnlyAFaceDownHand) {
+  WatchedTable t;
+  t.game.OnAskToSee();
+  EXPECT_EQ(kAskToSeePauseMs, t.host.timers[kTimerAskToSee]);
+  EXPECT_FALSE(t.host.Enabled(IDC_TABLE_ASK_TO_SEE));
+  EXPECT_EQ(std::vector<int32_t>{1001}, t.host.asked) << "the watched chair's user";
+  EXPECT_TRUE(t.game.OnTimer(kTimerAskToSee));
+  EXPECT_FALSE(t.host.HasTimer(kTimerAskToSee));
+  EXPECT_TRUE(t.host.Enabled(IDC_TABLE_ASK_TO_SEE));
+
+  // The hand already open: only the pause.
+  t.game.OnLookAnswer(Answer(2, 1001, 1, ParseCards("3 4 5 6 7")));
+  t.game.OnAskToSee();
+  EXPECT_EQ(1u, t.host.asked.size());
+  EXPECT_TRUE(t.host.HasTimer(kTimerAskToSee));
+  EXPECT_FALSE(t.host.Enabled(IDC_TABLE_ASK_TO_SEE));
+
+  // A seated player has no ask button to press.
+  Table seated;
+  seated.game.OnAskToSee();
+  EXPECT_TRUE(seated.host.asked.empty());
+  EXPECT_FALSE(seated.host.HasTimer(kTimerAskToSee));
+}
+
+// ---- the prize exchange and tickets ----
+
+TEST(TableExchange, TheActivityShowsTheButtonAboveZero) {
+  const struct {
+    int32_t activity;
+    bool shown;
+  } cases[] = {{7, true}, {0, false}, {-3, false}, {1, true}};
+  Table t;
+  for (const auto& c : cases) {
+    ExchangeActivityMsg m;
+    memset(&m, 0, sizeof m);
+    m.ActivityId = c.activity;
+    t.game.OnExchangeActivity(m);
+    EXPECT_EQ(c.activity, t.model.Game.ExchangeActivityId);
+    EXPECT_EQ(c.shown, t.host.Shown(IDC_TABLE_EXCHANGE)) << c.activity;
+  }
+}
+
+TEST(TableExchange, ThePageAddress) {
+  const struct {
+    const char* host;
+    int32_t activity;
+    uint32_t tick;
+    const char* url;
+  } cases[] = {
+      {"ex.example", 5, 9, "http://ex.example/Activity/Index?activityId=5&_t=9"},
+      {" 127.0.0.1:8080/ ", 12, 4000000000u, "http://127.0.0.1:8080/Activity/Index?activityId=12&_t=-294967296"},
+      {"https://ex.example", 1, 0, "https://ex.example/Activity/Index?activityId=1&_t=0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_STREQ(c.url, (const char*)CTableGame::BuildExchangeUrl(c.host, c.activity, c.tick)) << c.host;
+}
+
+TicketsWonMsg Tickets(int32_t user, int32_t amount) {
+  TicketsWonMsg m;
+  memset(&m, 0, sizeof m);
+  m.UserId = user;
+  m.Tickets = amount;
+  return m;
+}
+
+// The tip grows in over four steps of 100 ms, stands 3 s, shrinks away in four
+// more, and is gone with the tenth step; every step repaints the tip.
+TEST(TableTickets, TheAnimationsSteps) {
+  Table t;
+  t.model.SetTicketsTipSize(CSize(230, 60));
+  const CRect tip = t.model.GetTicketsTipRect();
+  ASSERT_FALSE(tip.IsRectEmpty());
+  t.game.OnTicketsWon(Tickets(1009, 50));
+  EXPECT_FALSE(t.host.HasTimer(kTimerTickets)) << "another user's tickets";
+  EXPECT_TRUE(t.host.sounds.empty());
+
+  t.game.OnTicketsWon(Tickets(1001, 120));
+  EXPECT_EQ(std::vector<unsigned>{IDW_TICKETS}, t.host.sounds);
+  EXPECT_EQ(120, t.model.Game.TicketsAmount);
+  EXPECT_EQ(-1, t.model.Game.TicketsFrame);
+  EXPECT_EQ(kTicketsStepMs, t.host.timers[kTimerTickets]);
+  // frame after each step, the timer then set (0: none), digits drawn
+  const struct {
+    int frame;
+    unsigned next;
+    bool digits;
+  } steps[] = {{0, 100, false}, {1, 100, false}, {2, 100, true},  {3, 100, true}, {4, 3000, true},
+               {5, 100, true},  {6, 100, true},  {7, 100, false}, {8, 100, false}, {-1, 0, false}};
+  for (const auto& step : steps) {
+    t.host.repaints.clear();
+    EXPECT_TRUE(t.game.OnTimer(kTimerTickets));
+    EXPECT_EQ(step.frame, t.model.Game.TicketsFrame);
+    EXPECT_EQ(step.next != 0, t.host.HasTimer(kTimerTickets)) << step.frame;
+    if (step.next) {
+      EXPECT_EQ(step.next, t.host.timers[kTimerTickets]) << step.frame;
+    }
+    EXPECT_EQ(std::vector<CRect>{tip}, t.host.repaints) << step.frame;
+    int digits[10];
+    CRect rects[10];
+    EXPECT_EQ(step.digits ? 3 : 0, t.model.ListTicketsDigits(tip, CSize(10, 16), digits, rects)) << step.frame;
+    EXPECT_EQ(step.frame >= 0, t.model.IsTicketsTipShown() != FALSE);
+  }
+  // The next tickets start at the first frame again.
+  t.game.OnTicketsWon(Tickets(1001, 5));
+  t.game.OnTimer(kTimerTickets);
+  EXPECT_EQ(0, t.model.Game.TicketsFrame);
+}
+
+TEST(TableTickets, TicketsDuringTheStandReplaceTheAmountAndCutItShort) {
+  Table t;
+  t.game.OnTicketsWon(Tickets(1001, 120));
+  for (int i = 0; i < 5; ++i) t.game.OnTimer(kTimerTickets);
+  ASSERT_EQ(kTicketsStandMs, t.host.timers[kTimerTickets]);
+  t.game.OnTicketsWon(Tickets(1001, 7));
+  EXPECT_EQ(7, t.model.Game.TicketsAmount);
+  EXPECT_EQ(kTicketsStepMs, t.host.timers[kTimerTickets]);
+  t.game.OnTimer(kTimerTickets);
+  EXPECT_EQ(5, t.model.Game.TicketsFrame) << "the shrinking goes on from the stand";
+  // A window going away stops the animation's timer with the others.
+  t.game.OnDestroy();
+  EXPECT_FALSE(t.host.HasTimer(kTimerTickets));
+  EXPECT_TRUE(t.game.OnTimer(kTimerTickets));
+  EXPECT_EQ(5, t.model.Game.TicketsFrame);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/GameApp.h"
+#include "client/panes/ExchangeDlg.h"
 #include "client/table/TableView.h"
 #include "tests/client/table/TableWinTestSupport.h"
 #include "tests/support/WindowPump.h"
@@ -331,11 +332,84 @@ TEST_P(TableViewTest, ADealtTable) {
   CUiHandleTrace::Stop();
 }
 
+// The tickets tip beside the exchange button: its frames come one timer step after
+// another, the amount shows over the middle frames, and the tip leaves the table as
+// it was.
+TEST_P(TableViewTest, TheTicketsTipAnimates) {
+  // The user the tickets are for, as the table reads him when it is made.
+  theApp.Launch.UserId = 1001;
+  TableWindow w(GetParam());
+  w.Deal();
+  ExchangeActivityMsg activity = {{0, 0, 0, 0}, 5};
+  w.view->OnExchangeActivity(activity);
+  EXPECT_TRUE(w.Visible(kIdExchange));
+  const CTableGeometry& g = w.Model().Geometry();
+  uitest::DibCanvas before(g.Width(), g.Height());
+  PrintTable(w.view, &before);
+
+  TicketsWonMsg won = {1001, {0, 0, 0}, 120};
+  w.view->OnTicketsWon(won);
+  ASSERT_EQ(120, w.Model().Game.TicketsAmount);
+  const CRect tip = w.Model().GetTicketsTipRect();
+  ASSERT_FALSE(tip.IsRectEmpty()) << "the tip pictures are beside the program";
+  for (int frame = 0; frame <= 4; ++frame) {
+    w.view->SendMessage(WM_TIMER, kTimerTickets);
+    ASSERT_EQ(frame, w.Model().Game.TicketsFrame);
+  }
+  uitest::DibCanvas standing(g.Width(), g.Height());
+  PrintTable(w.view, &standing);
+  SavePicture(standing, "tickets", GetParam().name);
+  int changed = 0;
+  for (int y = tip.top; y < tip.bottom; ++y)
+    for (int x = tip.left; x < tip.right; ++x) changed += before.Pixel(x, y) != standing.Pixel(x, y);
+  EXPECT_GT(changed, tip.Width() * tip.Height() / 4) << "the standing tip covers its place";
+  // The rest of the steps: the tip is gone after the last, and the table is as before.
+  for (int step = 5; step <= 9; ++step) w.view->SendMessage(WM_TIMER, kTimerTickets);
+  EXPECT_EQ(-1, w.Model().Game.TicketsFrame);
+  uitest::DibCanvas after(g.Width(), g.Height());
+  PrintTable(w.view, &after);
+  int left = 0;
+  for (int y = tip.top; y < tip.bottom; ++y)
+    for (int x = tip.left; x < tip.right; ++x) left += before.Pixel(x, y) != after.Pixel(x, y);
+  EXPECT_EQ(0, left);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothScreens, TableViewTest, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            std::string name = info.param.name;
                            name[name.find('x')] = '_';
                            return name;
                          });
+
+// The exchange button opens the activity's page in the exchange dialog, closes it
+// with the next click, and opens a fresh one, with a new tick count, with the third.
+TEST(TableExchangeButton, OpensClosesAndOpensAFreshPage) {
+  TableWindow w(kScreens[1]);
+  uint32_t tick = 700;
+  w.view->SetTickSource([&] { return tick++; });
+  ExchangeActivityMsg activity = {{0, 0, 0, 0}, 5};
+  w.view->OnExchangeActivity(activity);
+  const int pending = CExchangeDlg::GetPendingNavigateCount();
+  w.Press(kIdExchange);
+  CExchangeDlg* first = w.view->ExchangeDialog();
+  ASSERT_NE(nullptr, first);
+  EXPECT_TRUE(first->IsShown());
+  ASSERT_TRUE(PumpUntil([&] { return !first->GetPageUrl().IsEmpty(); }, 10000));
+  EXPECT_NE(-1, first->GetPageUrl().Find("/Activity/Index?activityId=5&_t=700")) << (LPCTSTR)first->GetPageUrl();
+  w.Press(kIdExchange);
+  EXPECT_EQ(nullptr, w.view->ExchangeDialog()) << "the second click closes the page";
+  w.Press(kIdExchange);
+  CExchangeDlg* third = w.view->ExchangeDialog();
+  ASSERT_NE(nullptr, third);
+  ASSERT_TRUE(PumpUntil([&] { return !third->GetPageUrl().IsEmpty(); }, 10000));
+  EXPECT_NE(-1, third->GetPageUrl().Find("activityId=5&_t=701")) << (LPCTSTR)third->GetPageUrl();
+  // Closed by its own button, the page makes way for a fresh one at the next click.
+  third->Close();
+  w.Press(kIdExchange);
+  ASSERT_NE(nullptr, w.view->ExchangeDialog());
+  EXPECT_TRUE(w.view->ExchangeDialog()->IsShown());
+  ASSERT_TRUE(PumpUntil([&] { return CExchangeDlg::GetPendingNavigateCount() == pending; }, 10000))
+      << "every address handed over was taken";
+}
 
 }  // namespace
