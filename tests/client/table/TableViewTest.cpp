@@ -412,4 +412,41 @@ TEST(TableExchangeButton, OpensClosesAndOpensAFreshPage) {
       << "every address handed over was taken";
 }
 
+// The texts of the message boxes that CloseBoxes found and closed.
+std::vector<std::string> g_boxTexts;
+
+BOOL CALLBACK CollectStaticText(HWND child, LPARAM lParam) {
+  char name[32] = "", text[256] = "";
+  ::GetClassNameA(child, name, sizeof name);
+  if (_stricmp(name, "Static") == 0 && ::GetWindowTextA(child, text, sizeof text) > 0)
+    *reinterpret_cast<std::string*>(lParam) += text;
+  return TRUE;
+}
+
+BOOL CALLBACK CloseBox(HWND box, LPARAM) {
+  char name[32] = "";
+  ::GetClassNameA(box, name, sizeof name);
+  if (strcmp(name, "#32770") != 0 || !::IsWindowVisible(box)) return TRUE;
+  std::string text;
+  ::EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
+  g_boxTexts.push_back(text);
+  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+// A thread timer, run by the box's own loop: it closes the thread's boxes.
+VOID CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), CloseBox, 0); }
+
+TEST(TableExchangeButton, BeforeAnyActivityTheButtonSaysItHasExpired) {
+  TableWindow w(kScreens[1]);
+  ASSERT_EQ(-1, w.Model().Game.ExchangeActivityId);
+  g_boxTexts.clear();
+  UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseBoxes);
+  w.Press(kIdExchange);
+  ::KillTimer(NULL, timer);
+  ASSERT_EQ(1u, g_boxTexts.size());
+  EXPECT_EQ("兑换活动已失效！", g_boxTexts[0]);
+  EXPECT_EQ(nullptr, w.view->ExchangeDialog());
+}
+
 }  // namespace
