@@ -376,9 +376,10 @@ TEST_F(LookE2e, TheWatcherSeesTheHandTheBadAnswersChangeNothingAndChatAndCallArr
   std::vector<int> fewer(hand.begin(), hand.end() - 1), past = hand, twice = hand;
   past[5] = 108;
   twice[5] = twice[6];
-  std::vector<int> more = hand;
-  more.erase(more.begin());
-  more.push_back(hand[0]);
+  // The same cards in another order.
+  std::vector<int> rotated = hand;
+  rotated.erase(rotated.begin());
+  rotated.push_back(hand[0]);
   ASSERT_TRUE(m_ctl.Ok(LookAnswerPush(1, fewer)));
   ASSERT_TRUE(m_ctl.Ok(LookAnswerPush(1, past)));
   ASSERT_TRUE(m_ctl.Ok(LookAnswerPush(1, twice)));
@@ -393,7 +394,7 @@ TEST_F(LookE2e, TheWatcherSeesTheHandTheBadAnswersChangeNothingAndChatAndCallArr
   detail.clear();
   EXPECT_EQ(0, CountWrongCards(watcher.Table(), cards, hand, false, &detail)) << "face down:" << detail;
   // The hand itself opens it again.
-  ASSERT_TRUE(m_ctl.Ok(LookAnswerPush(1, more)));
+  ASSERT_TRUE(m_ctl.Ok(LookAnswerPush(1, rotated)));
   EXPECT_TRUE(WaitUntil([&] { return ToolsShown(watcher); }, 15000));
   EXPECT_TRUE(WaitUntil([&] { return CountWrongCards(watcher.Table(), cards, sorted, true, nullptr) == 0; }, 15000));
 
