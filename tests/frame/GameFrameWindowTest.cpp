@@ -335,6 +335,9 @@ TEST_F(FrameTest, ALostConnectionEndsTheGameWithTheLostNotice) {
   EXPECT_EQ(0, ItemText(box, 1010).Find("断线了！"));
   EXPECT_EQ(1, theApp.m_bLostWhileSeated);
   EXPECT_EQ(1, frame->m_pTable->StopCalls);
+  // A look at the box over the game: its two-line text, icon, count and buttons.
+  PumpFor(500);
+  SaveWindowBitmap(::GetDesktopWindow(), (ExeFolder() + "frame_lost_box.bmp").c_str());
   Click(box, IDOK);
   EXPECT_TRUE(FrameGone());
   EXPECT_EQ(1, lobby->CountType(5));

@@ -107,7 +107,9 @@ TEST_F(SampleWithLobby, EntersTakesAServerMessageAndEndsWithOneExitNotice) {
   EXPECT_TRUE(PumpUntil([&] { return ReadFileText(skinLog.c_str()).find("5 ") != std::string::npos; }, kWait));
   calls = ReadFileText(skinLog.c_str());
   EXPECT_NE(std::string::npos, calls.find("skin.ini 1\r\n")) << calls;
-  PumpFor(1500);
+  // The plum felt (120 40 96) on the screen, then a moment for the list beside it.
+  EXPECT_TRUE(LogHas("drawn 782860")) << ReadFileText(log.c_str());
+  PumpFor(500);
   SaveWindowBitmap(::GetDesktopWindow(), (WinPath(Env("DORQ_SAMPLE_DIR")) + "\\frame_sample_lobby.bmp").c_str());
 
   // Closing an idle game asks nothing; the lobby hears of it once.

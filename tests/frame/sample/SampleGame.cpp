@@ -272,6 +272,12 @@ void CSampleTableView::SetTableColor(COLORREF colour) {
 void CSampleTableView::OnPaint() {
   CPaintDC dc(this);
   OnDraw(&dc);
+  CSampleGameApp* app = GetSampleApp();
+  COLORREF felt = app != nullptr ? app->m_skin.TableColor : RGB(16, 88, 56);
+  if (felt != m_crLoggedPaint) {
+    m_crLoggedPaint = felt;
+    SampleLog("drawn %02x%02x%02x", GetRValue(felt), GetGValue(felt), GetBValue(felt));
+  }
 }
 
 void CSampleTableView::OnDraw(CDC* pDC) {

@@ -71,6 +71,9 @@ public:
 
 protected:
   afx_msg void OnPaint();
+  // The colour of the last paint that was logged ("drawn RRGGBB"), so that a test
+  // of the sample's own program knows when a new skin is on the screen.
+  COLORREF m_crLoggedPaint = CLR_INVALID;
   DECLARE_MESSAGE_MAP()
 };
 
