@@ -344,6 +344,31 @@ TEST_F(FrameTest, ALostConnectionEndsTheGameWithTheLostNotice) {
   EXPECT_EQ(0, lobby->CountType(2));
 }
 
+TEST_F(FrameTest, WithoutAConnectionEachStepDoesNothingAndTheGameStillEndsOnce) {
+  theApp.m_pConnection = nullptr;
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, TableData());
+  PumpFor(300);
+  EXPECT_EQ(0, frame->Entered) << "no connection, no entering";
+  ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kPeriodicTimer, 0);
+  // A server message is freed without a connection to match its serial.
+  DeliveryHeader* header = new DeliveryHeader();
+  memset(header, 0, sizeof *header);
+  NetMessage* message = new NetMessage();
+  memset(message, 0, sizeof *message);
+  message->header[1] = 100998;
+  theApp.ServerMessages.clear();
+  ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message);
+  EXPECT_TRUE(theApp.ServerMessages.empty());
+  int32_t left[4] = {(int32_t)WindowToken(lobby->Window()), 1002, 1, 1};
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
+  EXPECT_EQ(1, frame->m_pTable->StopCalls);
+  EXPECT_EQ(0, connection->LeaveCalls);
+  ::SendMessageA(frameWnd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(FrameGone());
+  EXPECT_EQ(1, lobby->CountType(2));
+  theApp.m_pConnection = connection;
+}
+
 TEST_F(FrameTest, TheLobbysWindowGoneEndsTheGame) {
   bool quit = false;
   ::SendMessageA(frameWnd, WM_TIMER, CGameFrameWnd::kLobbyTimer, 0);
