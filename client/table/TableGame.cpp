@@ -1,6 +1,5 @@
 #include "client/table/TableGame.h"
 
-#include <cstdio>
 #include <cstring>
 
 #include "client/table/TableResources.h"

@@ -65,7 +65,8 @@ public:
   void OnLookAnswer(const LookAnswerMsg& msg);
   // The activity id; the exchange button shows for an id above 0.
   void OnExchangeActivity(const ExchangeActivityMsg& msg);
-  // My tickets: the amount and the tip's animation from its first frame.
+  // My tickets: the amount, and the tip's animation (from its first frame when none
+  // runs; one under way goes on with the new amount, a standing tip is cut short).
   void OnTicketsWon(const TicketsWonMsg& msg);
   // The exchange page's address for the activity and a tick count, before its sign:
   // the host (a bare host[:port] gets http://) with "/Activity/Index?activityId=%d&_t=%ld".
