@@ -8,7 +8,45 @@ if(NOT DORQ_NATIVE)
   add_executable(PlayDriver ${CMAKE_CURRENT_LIST_DIR}/e2e/PlayDriver.cpp)
   dorq_warnings(PlayDriver)
   target_link_libraries(PlayDriver PRIVATE dorq_clientdriver ws2_32)
+
+  # The rows' common ground: the lobby program, game servers of their own, the
+  # launched client and what the server, the lobby and the process saw of it.
+  add_library(dorq_e2e STATIC ${CMAKE_CURRENT_LIST_DIR}/e2e/E2eHarness.cpp)
+  dorq_warnings(dorq_e2e)
+  target_link_libraries(dorq_e2e PUBLIC dorq_clientdriver dorq_testsupport)
 endif()
+
+# dorq_e2e_test(NAME SOURCES ... [LIBS ...] [SHARDS n])
+# A gtest program of end-to-end rows: built for Windows, run by e2e_prefix.sh in a
+# Wine prefix and on a display of its own (the rows of one program one after another,
+# the programs beside the other tests), against the peers. SHARDS n runs it as n
+# ctest entries, each with its share of the rows (gtest's sharding) and its own prefix.
+function(dorq_e2e_test name)
+  if(DORQ_NATIVE)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "SHARDS" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  dorq_warnings(${name})
+  target_link_libraries(${name} PRIVATE dorq_e2e ${T_LIBS} GTest::gtest GTest::gtest_main)
+  add_dependencies(${name} dorq Roomdeck FakeClient qdcardres share_pictures)
+  if(NOT T_SHARDS)
+    set(T_SHARDS 1)
+  endif()
+  math(EXPR last "${T_SHARDS} - 1")
+  foreach(i RANGE ${last})
+    if(T_SHARDS EQUAL 1)
+      set(entry ${name})
+    else()
+      set(entry ${name}_${i})
+    endif()
+    add_test(NAME ${entry}
+      COMMAND bash ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/e2e/e2e_prefix.sh ${CMAKE_BINARY_DIR}
+        ${CMAKE_BINARY_DIR}/e2e-prefix-${entry} $<TARGET_FILE:${name}> --gtest_color=no)
+    set_tests_properties(${entry} PROPERTIES TIMEOUT 400 FIXTURES_REQUIRED peers
+      ENVIRONMENT "DORQ_PEERS=${DORQ_PEERS_INI};GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${i}")
+  endforeach()
+endfunction()
 
 # The README's run command itself, headless, for one game, in a Wine prefix and on a
 # display of its own: it may run beside the other tests.
@@ -16,4 +54,6 @@ if(NOT DORQ_NATIVE)
   add_test(NAME run_command_test
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/run_command_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/run-wineprefix)
   set_tests_properties(run_command_test PROPERTIES TIMEOUT 400)
+
+  dorq_e2e_test(endings_e2e_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e/EndingsE2eTest.cpp SHARDS 2)
 endif()

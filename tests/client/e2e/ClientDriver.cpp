@@ -88,7 +88,9 @@ std::vector<int> IntList(const CPeerJson& list) {
   return out;
 }
 
-bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
+}  // namespace
+
+bool E2eWaitFor(const std::function<bool()>& pred, int timeoutMs) {
   DWORD start = ::GetTickCount();
   for (;;) {
     if (pred()) return true;
@@ -96,8 +98,6 @@ bool WaitFor(const std::function<bool()>& pred, int timeoutMs) {
     ::Sleep(20);
   }
 }
-
-}  // namespace
 
 std::string GbkToUtf8(const std::string& gbk) {
   if (gbk.empty()) return std::string();
@@ -113,7 +113,7 @@ std::string GbkToUtf8(const std::string& gbk) {
 bool CClientDriver::WaitForFrame(DWORD pid, int timeoutMs) {
   m_pid = pid;
   m_frame = m_table = NULL;
-  return WaitFor(
+  return E2eWaitFor(
       [this] {
         FindFrame find = {m_pid, NULL};
         ::EnumWindows(FindFrameProc, reinterpret_cast<LPARAM>(&find));
@@ -264,7 +264,7 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
       if (r.GamesOver + (over > r.GamesOver ? 1 : 0) < options.Games && driver.IsEnabled(IDC_TABLE_START)) {
         Note(options, "start");
         driver.Click(IDC_TABLE_START);
-        WaitFor([&] { return !driver.IsShown(IDC_TABLE_START); }, 5000);
+        E2eWaitFor([&] { return !driver.IsShown(IDC_TABLE_START); }, 5000);
       }
       ::Sleep(50);
       continue;
@@ -287,7 +287,7 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
     if (!hint["ids"].IsNull()) {
       std::vector<int> ids = IntList(hint["ids"]);
       bool playable = driver.SelectCards(hand, ids, options.SortMode) &&
-                      WaitFor([&] { return driver.IsEnabled(IDC_TABLE_PLAY); }, 3000);
+                      E2eWaitFor([&] { return driver.IsEnabled(IDC_TABLE_PLAY); }, 3000);
       if (playable) {
         Note(options, "play " + IdsText(ids));
         driver.Click(IDC_TABLE_PLAY);
@@ -303,7 +303,7 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
       ++r.Passes;
     }
     // The move reaches the server (or the turn passes on) before the next look.
-    WaitFor(
+    E2eWaitFor(
         [&] {
           CPeerJson t;
           return !state(&t) || t["turn"].AsInt(-1) != options.Chair || t["phase"].AsString() != "playing" ||

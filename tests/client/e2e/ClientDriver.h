@@ -59,6 +59,9 @@ private:
   HWND m_table = NULL;
 };
 
+// Waits for a condition, looking every 20 ms; TRUE when it held within the time.
+bool E2eWaitFor(const std::function<bool()>& pred, int timeoutMs);
+
 // UTF-8 of a GBK text (for logs and JSON).
 std::string GbkToUtf8(const std::string& gbk);
 

@@ -1,0 +1,238 @@
+// Every way the client ends, end to end: the real client started by the test lobby
+// against a game server of the row's own. Each row drives one ending and then checks
+// what the server received (the leave requests: kind, chair, user), what the lobby
+// received (the exit notice with its fields, or none) and how the process ended
+// (exit code 0: no crash), or that the window stayed when the ending was refused.
+#include "tests/client/e2e/E2eHarness.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const int kTable = 3;
+
+struct EndingRow {
+  const char* Name;
+  const char* Game;    // new_game members besides the key and the roster
+  const char* Launch;  // lobby_launch members besides the port
+  bool Start;          // press Start and wait for the running clock first (a
+                       // watcher: launched once the bots' game runs)
+  // Drives the ending; FALSE (with the client's Error) when a step failed.
+  std::function<bool(CE2eClient&)> Act;
+  bool Keeps;  // the window stays: then the row closes it with the exit button and OK
+  std::vector<E2eLeave> Leaves;
+  int ExitType;  // the exit notice's type, 0 for none
+  int LookOn;
+  int Lost;
+};
+
+std::ostream& operator<<(std::ostream& os, const EndingRow& row) { return os << row.Name; }
+
+// Held bots keep the first turn, so a started game's clock runs until the row acts.
+const char kHeld[] = R"("config":{"think_ms":null})";
+
+const E2eLeave kMyLeave = {1, 0, kE2eMe};
+
+bool ExitButton(CE2eClient& c) { return c.Driver().Command(1002); }
+
+bool ExitAndConfirm(CE2eClient& c, int button) {
+  return ExitButton(c) && c.Press(u8"游戏还没有结束，现在退出要扣你分", button);
+}
+
+// The lobby's record of a player who left (type 6).
+bool PlayerLeft(CE2eClient& c, int chair) {
+  return CE2eHarness::Get().Lobby().Ok("lobby_send", "\"type\":6,\"chair\":" + std::to_string(chair));
+}
+
+// The client has taken every message pushed before this one: its note to the lobby
+// (100998) arrives there after them.
+bool Drained(CE2eClient& c, int value) {
+  return c.Push("\"id\":100998,\"value\":" + std::to_string(value)) &&
+         !c.WaitLobby("forward", "{\"lparam\":" + std::to_string(value) + "}").IsNull();
+}
+
+bool OneBoxFor(CE2eClient& c, int ms) {
+  // Nothing else of the frame shows while its box is open.
+  DWORD start = ::GetTickCount();
+  while ((int)(::GetTickCount() - start) < ms) {
+    if (c.BoxTexts().size() > 1) return false;
+    ::Sleep(50);
+  }
+  return c.BoxTexts().size() == 1;
+}
+
+const EndingRow kRows[] = {
+    {"ExitButtonWithNoGame", kHeld, "", false, ExitButton, false, {kMyLeave}, 2, 0, 0},
+    {"ExitButtonConfirmedWhileAGameRuns", kHeld, "", true, [](CE2eClient& c) { return ExitAndConfirm(c, IDOK); },
+     false, {kMyLeave}, 2, 0, 0},
+    {"CancelKeepsTheWindow", kHeld, "", true, [](CE2eClient& c) { return ExitAndConfirm(c, IDCANCEL); }, true,
+     {kMyLeave}, 2, 0, 0},
+    {"TheCountdownKeepsTheWindow", kHeld, "", true,
+     [](CE2eClient& c) {
+       // The question counts down 5 seconds and closes itself: the window stays.
+       return ExitButton(c) &&
+              E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000) &&
+              E2eWaitFor([&] { return c.BoxTexts().empty(); }, 20000);
+     },
+     true, {kMyLeave}, 2, 0, 0},
+    {"ConnectionLostWhileSeatedWithTheClockRunning", kHeld, "", true,
+     [](CE2eClient& c) {
+       return c.CloseConnection() &&
+              E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000) &&
+              c.BoxTexts()[0].find(u8"与服务器连接断开，请尽快重入房间续玩。") != std::string::npos &&
+              c.Press(u8"您的位置【测试房间_三号桌】", IDOK);
+     },
+     false, {}, 5, 0, 1},
+    {"ConnectionLostWhileWatching", R"("config":{"think_ms":null,"clients":[]})", "\"user\":2001", true,
+     [](CE2eClient& c) { return c.CloseConnection() && c.Press(u8"与服务器连接断开", IDOK); }, false, {}, 2, 1, 0},
+    {"ConnectionLostWithTheClockStoppedKeepsTheConnection", kHeld, "", false,
+     [](CE2eClient& c) {
+       // The network library's error notice with the connection still open: the
+       // client does not close it, so its leave request still reaches the server.
+       return c.Push("\"id\":2,\"body\":\"\"") && c.Press(u8"与服务器连接断开", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"PlayerQuit", kHeld, "", true,
+     [](CE2eClient& c) {
+       return c.Push("\"id\":101022,\"chair\":1,\"forced\":1,\"silver\":-200,\"score\":-3") &&
+              c.Press(u8"已经强行退出，游戏结束。(扣除200两,3分)", IDOK);
+     },
+     false, {}, 2, 0, 0},
+    {"PlayerLeftEndsAfterThreeSeconds", kHeld, "", true, [](CE2eClient& c) { return PlayerLeft(c, 1); }, false,
+     {{0, 1, kE2eRight}}, 0, 0, 0},
+    {"PlayerLeftThenQuitEndsAfterTheQuitBox", kHeld, "", true,
+     [](CE2eClient& c) {
+       if (!PlayerLeft(c, 1) || !c.WaitLeaves(1)) return false;
+       if (!c.Push("\"id\":101022,\"chair\":1,\"forced\":0")) return false;
+       if (!E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000)) return false;
+       // Past the 3 seconds after the lobby's record the client is still there: the
+       // server's notice came first, so it ends with the box.
+       ::Sleep(4500);
+       return c.IsRunning() && c.Press(u8"已经离开，游戏结束。", IDOK);
+     },
+     false, {{0, 1, kE2eRight}}, 2, 0, 0},
+    {"SilverShort", kHeld, "", false,
+     [](CE2eClient& c) {
+       return c.Push("\"id\":101013,\"chair\":1") && c.Press(u8"lisi的银子不够了，这一桌游戏结束。", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"ScoreShort", kHeld, "", false,
+     [](CE2eClient& c) {
+       return c.Push("\"id\":101014,\"chair\":2") && c.Press(u8"wangwu的积分不够了，这一桌游戏结束。", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"ScoreOver", kHeld, "", false,
+     [](CE2eClient& c) {
+       return c.Push("\"id\":101016,\"chair\":3") && c.Press(u8"zhaoliu的积分超出限制，这一桌游戏结束。", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"AutomaticPlayLimit", R"("config":{"think_ms":null,"turn_seconds":2,"auto_limit":1},"deal":{"dealer":2})", "",
+     true,
+     [](CE2eClient& c) {
+       // My partner dealt, so I lead; the clock runs out and the client plays for me
+       // once, which is the limit: it leaves, and says so.
+       return c.Press(u8"系统对此作断线逃跑处理", IDOK, 30000);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"LobbyWindowDestroyed", kHeld, "", false,
+     [](CE2eClient& c) { return CE2eHarness::Get().Lobby().Ok("lobby_destroy"); }, false, {}, 0, 0, 0},
+    // ---- one ending at a time ----
+    {"PlayerQuitWhileTheLeaveQuestionIsOpen", kHeld, "", true,
+     [](CE2eClient& c) {
+       if (!ExitButton(c) || !E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000)) return false;
+       CPeerJson got;
+       // The client takes the notice (it closes its connection) and shows no box of it.
+       if (!c.Push("\"id\":101022,\"chair\":1,\"forced\":1,\"silver\":-200,\"score\":-3") ||
+           !c.Game("game_wait", "\"log\":\"closed\",\"timeout_ms\":15000", &got) || !got["done"].AsBool())
+         return false;
+       return OneBoxFor(c, 1000) && c.Press(u8"游戏还没有结束", IDCANCEL);
+     },
+     false, {}, 2, 0, 0},
+    {"SilverShortDuringTheConnectionLostBox", kHeld, "", false,
+     [](CE2eClient& c) {
+       if (!c.Push("\"id\":2,\"body\":\"\"") || !E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000))
+         return false;
+       return c.Push("\"id\":101013,\"chair\":1") && Drained(c, 77) && OneBoxFor(c, 500) &&
+              c.Press(u8"与服务器连接断开", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"TwoClosesInARowWhileAGameRuns", kHeld, "", true,
+     [](CE2eClient& c) {
+       return c.PostToFrame(WM_CLOSE) && c.PostToFrame(WM_CLOSE) &&
+              E2eWaitFor([&] { return c.BoxTexts().size() == 1; }, 15000) && OneBoxFor(c, 500) &&
+              c.Press(u8"游戏还没有结束", IDOK);
+     },
+     false, {kMyLeave}, 2, 0, 0},
+    {"TwoClosesInARowWithNoGame", kHeld, "", false,
+     [](CE2eClient& c) { return c.PostToFrame(WM_CLOSE) && c.PostToFrame(WM_CLOSE); }, false, {kMyLeave}, 2, 0, 0},
+};
+
+class Endings : public ::testing::TestWithParam<EndingRow> {};
+
+void CheckExitNotice(CE2eClient& c, const EndingRow& row, uint32_t frame) {
+  CPeerJson notices = c.ExitNotices();
+  if (row.ExitType == 0) {
+    EXPECT_EQ(0u, notices.Size()) << "no exit notice: " << notices.Dump();
+    return;
+  }
+  ASSERT_EQ(1u, notices.Size()) << "one exit notice: " << notices.Dump();
+  const CPeerJson& n = notices[0];
+  EXPECT_EQ(row.ExitType, n["type"].AsInt());
+  EXPECT_EQ(188, n["size"].AsInt());
+  EXPECT_EQ((long long)frame, n["window"].AsInt());
+  EXPECT_EQ((long long)frame, n["wparam"].AsInt());
+  EXPECT_EQ(row.LookOn ? kE2eWatcher : kE2eMe, n["user"].AsInt());
+  EXPECT_EQ(kTable, n["table"].AsInt());
+  EXPECT_EQ(0, n["chair"].AsInt());
+  EXPECT_EQ(row.LookOn, n["lookon"].AsInt());
+  EXPECT_EQ(row.Lost, n["lost"].AsInt());
+  EXPECT_EQ(0, n["too_old"].AsInt());
+  EXPECT_EQ(1, n["game_id"].AsInt());
+  EXPECT_TRUE(n["rest_zero"].AsBool());
+}
+
+TEST_P(Endings, Row) {
+  const EndingRow& row = GetParam();
+  CE2eHarness& h = CE2eHarness::Get();
+  ASSERT_TRUE(h.Ready()) << h.Error();
+  CE2eGame game;
+  ASSERT_TRUE(h.NewGame(row.Game, &game)) << h.Error();
+  CE2eClient c(h, game);
+  CPeerJson got;
+  if (row.Start && row.LookOn) {
+    // A watcher enters a game that runs.
+    ASSERT_TRUE(c.Game("game_wait", R"("phase":"playing","timeout_ms":30000)", &got) && got["done"].AsBool())
+        << got.Dump();
+  }
+  ASSERT_TRUE(c.Launch(row.Launch)) << c.Error();
+  ASSERT_TRUE(c.WaitEntered()) << c.Error();
+  if (row.Start && !row.LookOn) ASSERT_TRUE(c.StartGame()) << c.Error();
+  const uint32_t frame = (uint32_t)(UINT_PTR)c.Driver().Frame();
+
+  ASSERT_TRUE(row.Act(c)) << c.Error();
+  if (row.Keeps) {
+    // The box has gone; nothing left the client, and it is still there.
+    EXPECT_TRUE(E2eWaitFor([&] { return c.BoxTexts().empty(); }, 15000));
+    EXPECT_TRUE(c.IsRunning() && c.Driver().IsAlive());
+    EXPECT_EQ(0u, c.Leaves().size()) << ToString(c.Leaves());
+    EXPECT_EQ(0u, c.ExitNotices().Size());
+    // A later close still runs, once.
+    ASSERT_TRUE(ExitAndConfirm(c, IDOK)) << c.Error();
+  }
+  long long code = -1;
+  ASSERT_TRUE(c.WaitExited(30000, &code)) << c.Error();
+  EXPECT_EQ(0, code) << "the client ended cleanly";
+  // Whatever the client sent came before its connection's end.
+  ASSERT_TRUE(c.Game("game_wait", R"("log":"closed","timeout_ms":15000)", &got) && got["done"].AsBool())
+      << got.Dump();
+  EXPECT_EQ(ToString(row.Leaves), ToString(c.Leaves())) << "the leave requests the server received";
+  CheckExitNotice(c, row, frame);
+  if (std::string(row.Name) == "LobbyWindowDestroyed") ASSERT_TRUE(h.RestartLobby()) << h.Error();
+}
+
+INSTANTIATE_TEST_SUITE_P(E2e, Endings, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.Name); });
+
+}  // namespace
