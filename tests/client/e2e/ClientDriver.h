@@ -28,6 +28,8 @@ public:
 
   // The main frame ("GameFrame") of the process, waited for; pid 0 takes any.
   bool WaitForFrame(DWORD pid, int timeoutMs);
+  // A process whose boxes are read before (or without) a frame.
+  void Attach(DWORD pid) { m_pid = pid; }
   HWND Frame() const { return m_frame; }
   HWND Table() const { return m_table; }
   DWORD Pid() const { return m_pid; }

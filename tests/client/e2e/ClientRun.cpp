@@ -1,0 +1,381 @@
+#include "tests/client/e2e/ClientRun.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace {
+
+const int kPollMs = 25;
+
+int IntAt(const std::vector<unsigned char>& b, size_t at) {
+  if (at + 4 > b.size()) return INT32_MIN;
+  return (int)((uint32_t)b[at] | (uint32_t)b[at + 1] << 8 | (uint32_t)b[at + 2] << 16 | (uint32_t)b[at + 3] << 24);
+}
+
+struct TextsOf {
+  DWORD pid;
+  std::string* all;
+};
+
+void AddText(HWND hWnd, std::string* all) {
+  char text[1024] = "";
+  ::GetWindowTextA(hWnd, text, sizeof text);
+  if (text[0] == 0) return;
+  if (!all->empty()) *all += "\n";
+  *all += text;
+}
+
+BOOL CALLBACK AddChildTexts(HWND hWnd, LPARAM lParam) {
+  if (::IsWindowVisible(hWnd)) AddText(hWnd, reinterpret_cast<std::string*>(lParam));
+  return TRUE;
+}
+
+BOOL CALLBACK AddWindowTexts(HWND hWnd, LPARAM lParam) {
+  TextsOf* find = reinterpret_cast<TextsOf*>(lParam);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hWnd, &pid);
+  if (pid != find->pid || !::IsWindowVisible(hWnd)) return TRUE;
+  AddText(hWnd, find->all);
+  ::EnumChildWindows(hWnd, AddChildTexts, reinterpret_cast<LPARAM>(find->all));
+  return TRUE;
+}
+
+}  // namespace
+
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
+  DWORD start = ::GetTickCount();
+  for (;;) {
+    if (pred()) return true;
+    if ((int)(::GetTickCount() - start) >= timeoutMs) return false;
+    ::Sleep(kPollMs);
+  }
+}
+
+std::string VisibleTexts(DWORD pid) {
+  std::string all;
+  TextsOf find = {pid, &all};
+  ::EnumWindows(AddWindowTexts, reinterpret_cast<LPARAM>(&find));
+  return all;
+}
+
+// ---- CRowLink ----
+
+bool CRowLink::Open(std::string* error) {
+  CPeerInfo info;
+  if (!info.Load()) {
+    if (error) *error = info.Error();
+    return false;
+  }
+  if (!m_ctl.Open(info)) {
+    if (error) *error = m_ctl.LastError();
+    return false;
+  }
+  return true;
+}
+
+CPeerJson CRowLink::Lobby(const std::string& lobby, const char* cmd, const std::string& members) {
+  std::string text = "{\"cmd\":" + CPeerJson::Quote(cmd) + ",\"lobby\":" + CPeerJson::Quote(lobby);
+  if (!members.empty()) text += "," + members;
+  return m_ctl.Command(OneLine(text + "}"));
+}
+
+CPeerJson CRowLink::Server(const std::string& server, const char* cmd, const std::string& members) {
+  std::string text = "{\"cmd\":" + CPeerJson::Quote(cmd) + ",\"server\":" + CPeerJson::Quote(server);
+  if (!members.empty()) text += "," + members;
+  return m_ctl.Command(OneLine(text + "}"));
+}
+
+// ---- CClientRun ----
+
+int CClientRun::LogSize() {
+  // Only the size: the entries from far beyond the log's end.
+  return (int)m_link.Server(m_setup.Server, "game", "\"since\":1000000000")["log_size"].AsInt();
+}
+
+bool CClientRun::Launch() {
+  CPeerJson probe = m_link.Lobby(m_setup.Lobby, "lobby_wait", "\"event\":\"-\",\"timeout_ms\":0");
+  m_lobbyEvents = (int)probe["events_size"].AsInt();
+  if (m_setup.GameServer) m_logSize = LogSize();
+  CPeerJson answer = m_link.Lobby(m_setup.Lobby, "lobby_launch", m_setup.Launch);
+  m_pid = (DWORD)answer["pid"].AsInt();
+  m_user = (uint32_t)answer["values"]["user"].AsInt();
+  if (m_pid == 0) {
+    m_error = "lobby_launch: " + answer.Dump();
+    return false;
+  }
+  m_driver.Attach(m_pid);
+  return true;
+}
+
+bool CClientRun::WaitForFrame(int timeoutMs) {
+  if (m_driver.WaitForFrame(m_pid, timeoutMs)) return true;
+  m_error = "the client's frame did not come up; its windows say: " + GbkToUtf8(VisibleTexts(m_pid));
+  return false;
+}
+
+uint32_t CClientRun::FrameToken() const { return (uint32_t)(uintptr_t)m_driver.Frame(); }
+
+bool CClientRun::WaitForTableData(int timeoutMs) {
+  if (m_driver.Frame() == NULL && !WaitForFrame(timeoutMs)) return false;
+  CPeerJson got = m_link.Lobby(m_setup.Lobby, "lobby_wait",
+                               "\"event\":\"sent\",\"where\":{\"type\":1,\"to\":" + std::to_string(FrameToken()) +
+                                   "},\"since\":" + std::to_string(m_lobbyEvents) +
+                                   ",\"timeout_ms\":" + std::to_string(timeoutMs));
+  if (!got["done"].AsBool() || got["entries"][0]["result"].AsInt() != 1) {
+    m_error = "the table data did not reach the frame: " + got.Dump();
+    return false;
+  }
+  m_tableData = got["entries"][0]["plain"].AsHex();
+  return true;
+}
+
+bool CClientRun::WaitForEnters(int count, int timeoutMs) {
+  int seen = 0;
+  bool ok = WaitUntil(
+      [&] {
+        CPeerJson s = m_link.Server(m_setup.Server, "game", "\"since\":" + std::to_string(m_logSize));
+        const CPeerJson& log = s["log"];
+        seen = 0;
+        for (size_t i = 0; i < log.Size(); ++i)
+          if (log[i]["kind"].AsString() == "enter" && (uint32_t)log[i]["user"].AsInt() == m_user) ++seen;
+        return seen >= count;
+      },
+      timeoutMs);
+  if (!ok) m_error = "the server took " + std::to_string(seen) + " enter requests, not " + std::to_string(count);
+  return ok;
+}
+
+bool CClientRun::Sync(int timeoutMs) {
+  DWORD_PTR result = 0;
+  if (m_driver.Frame() != NULL &&
+      ::SendMessageTimeoutA(m_driver.Frame(), WM_NULL, 0, 0, SMTO_NORMAL, (UINT)timeoutMs, &result))
+    return true;
+  m_error = "the frame does not answer";
+  return false;
+}
+
+bool CClientRun::PressBox(const std::string& part, int button, int timeoutMs) {
+  DriverBox found = {};
+  bool ok = WaitUntil(
+      [&] {
+        for (const DriverBox& box : m_driver.Boxes())
+          if (box.Text.find(part) != std::string::npos) {
+            found = box;
+            return true;
+          }
+        return false;
+      },
+      timeoutMs);
+  if (!ok) {
+    m_error = "no box says \"" + GbkToUtf8(part) + "\"; the windows say: " + GbkToUtf8(VisibleTexts(m_pid));
+    return false;
+  }
+  return CClientDriver::Press(found, button);
+}
+
+bool CClientRun::WaitForText(const std::string& part, int timeoutMs, std::string* all) {
+  std::string texts;
+  bool ok = WaitUntil(
+      [&] {
+        texts = VisibleTexts(m_pid);
+        return texts.find(part) != std::string::npos;
+      },
+      timeoutMs);
+  if (all) *all = texts;
+  if (!ok) m_error = "no window says \"" + GbkToUtf8(part) + "\"; they say: " + GbkToUtf8(texts);
+  return ok;
+}
+
+RunOutcome CClientRun::Finish(int timeoutMs) {
+  RunOutcome out;
+  CPeerJson ended = m_link.Lobby(m_setup.Lobby, "lobby_wait",
+                                 "\"event\":\"exited\",\"where\":{\"pid\":" + std::to_string(m_pid) +
+                                     "},\"since\":" + std::to_string(m_lobbyEvents) +
+                                     ",\"timeout_ms\":" + std::to_string(timeoutMs));
+  out.Ended = ended["done"].AsBool();
+  out.ExitCode = (DWORD)ended["entries"][0]["code"].AsInt();
+  if (!out.Ended) {
+    m_error = "the client did not end; its windows say: " + GbkToUtf8(VisibleTexts(m_pid));
+    HANDLE process = ::OpenProcess(PROCESS_TERMINATE, FALSE, m_pid);
+    if (process != NULL) {
+      ::TerminateProcess(process, 9);  // ours, and it would not go
+      ::CloseHandle(process);
+    }
+  }
+  // The exit notices went out before the process ended; those of this run name
+  // its frame's process, or, sent before there was a frame, its user.
+  CPeerJson notices = m_link.Lobby(m_setup.Lobby, "lobby_events",
+                                   "\"event\":\"exit_notice\",\"since\":" + std::to_string(m_lobbyEvents));
+  for (size_t i = 0; i < notices["events"].Size(); ++i) {
+    const CPeerJson& n = notices["events"][i];
+    bool mine = (DWORD)n["pid"].AsInt() == m_pid ||
+                (n["window"].AsInt() == 0 && (uint32_t)n["user"].AsInt() == m_user);
+    if (mine) out.ExitNotices.push_back(n);
+  }
+  if (m_setup.GameServer) {
+    // The connections of this run's entries; each one's close comes after all
+    // that the client sent on it.
+    CPeerJson s;
+    WaitUntil(
+        [&] {
+          s = m_link.Server(m_setup.Server, "game", "\"since\":" + std::to_string(m_logSize));
+          const CPeerJson& log = s["log"];
+          std::set<std::string> open;
+          for (size_t i = 0; i < log.Size(); ++i) {
+            const std::string kind = log[i]["kind"].AsString();
+            if (kind == "enter" && (uint32_t)log[i]["user"].AsInt() == m_user) open.insert(log[i]["conn"].AsString());
+            if (kind == "closed") open.erase(log[i]["conn"].AsString());
+          }
+          return open.empty();
+        },
+        10000);
+    const CPeerJson& log = s["log"];
+    for (size_t i = 0; i < log.Size(); ++i) {
+      const CPeerJson& e = log[i];
+      const std::string kind = e["kind"].AsString();
+      if (kind == "enter" && (uint32_t)e["user"].AsInt() == m_user) ++out.Enters;
+      if (kind == "leave" && e["by"].AsInt(-1) == m_setup.Chair)
+        out.Leaves.push_back({(int)e["leave_kind"].AsInt(), (int)e["chair"].AsInt(), (int)e["user"].AsInt()});
+    }
+  } else if (!m_setup.Server.empty()) {
+    CPeerJson conns = m_link.Server(m_setup.Server, "connections");
+    out.Connections = (int)conns["connections"].Size();
+    if (out.Connections > 0)
+      m_link.Server(m_setup.Server, "wait", "\"closed\":true,\"timeout_ms\":10000");
+    CPeerJson got = m_link.Server(m_setup.Server, "received", "\"conn\":\"all\"");
+    for (size_t i = 0; i < got["messages"].Size(); ++i) {
+      const CPeerJson& m = got["messages"][i];
+      std::vector<unsigned char> body = m["body"].AsHex();
+      if (m["id"].AsInt() == 100099) ++out.Enters;
+      if (m["id"].AsInt() == 100120) out.Leaves.push_back({IntAt(body, 20), IntAt(body, 24), IntAt(body, 28)});
+    }
+  }
+  return out;
+}
+
+// ---- rows side by side ----
+
+std::vector<RowReport> RunRowsInParallel(const std::vector<std::string>& names,
+                                         const std::function<void(size_t, RowReport*)>& run, int width) {
+  std::vector<RowReport> reports(names.size());
+  std::atomic<size_t> next(0);
+  auto worker = [&] {
+    for (size_t i = next++; i < names.size(); i = next++) {
+      reports[i].Name = names[i];
+      try {
+        run(i, &reports[i]);
+      } catch (...) {
+        reports[i].Failures.push_back("the row threw");
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  int n = std::max(1, std::min(width, (int)names.size()));
+  for (int i = 0; i < n; ++i) threads.emplace_back(worker);
+  for (std::thread& t : threads) t.join();
+  return reports;
+}
+
+// ---- the suite ----
+
+namespace {
+
+// Four clients' chairs; the watchers never connect, they only fill the lobby's list.
+// The room's texts run past a record's name field: read as a watcher they would show.
+const char kRoster[] = u8R"({"game_id": 1, "lobby_value": 0, "table": 3,
+  "room": {"id": 7, "name": "测试房间", "table_name": "三号桌", "options": 0, "table_options": 0,
+           "notice_period": 600, "texts": ["本房间每晚八点举行比赛，欢迎各位玩家报名参加", "欢迎光临"]},
+  "players": [
+    {"chair": 0, "user_id": 1001, "name": "east", "nickname": "东家", "portrait": 1, "silver": 10000},
+    {"chair": 1, "user_id": 1002, "name": "south", "nickname": "南家", "portrait": 2, "silver": 10000},
+    {"chair": 2, "user_id": 1003, "name": "west", "nickname": "西家", "portrait": 3, "silver": 10000},
+    {"chair": 3, "user_id": 1004, "name": "north", "nickname": "北家", "portrait": 4, "silver": 10000}],
+  "watchers": [{"user_id": 2001, "name": "kan1", "chair": 0}, {"user_id": 2002, "name": "kan2", "chair": 1}]})";
+
+std::mutex g_suiteLock;
+std::unique_ptr<CE2eSuite> g_suite;
+std::string g_suiteError;
+
+// The lobby quits and the servers end while the test program still runs.
+class CSuiteEnd : public ::testing::Environment {
+public:
+  void TearDown() override { g_suite.reset(); }
+};
+::testing::Environment* const g_suiteEnd = ::testing::AddGlobalTestEnvironment(new CSuiteEnd);
+
+}  // namespace
+
+CE2eSuite* CE2eSuite::Get(std::string* error) {
+  std::lock_guard<std::mutex> hold(g_suiteLock);
+  if (!g_suite && g_suiteError.empty()) {
+    std::unique_ptr<CE2eSuite> suite(new CE2eSuite);
+    if (suite->Make(&g_suiteError)) g_suite = std::move(suite);
+  }
+  if (error) *error = g_suiteError;
+  return g_suite.get();
+}
+
+bool CE2eSuite::Make(std::string* error) {
+  CPeerInfo info;
+  if (!info.Load() || !m_ctl.Open(info)) {
+    *error = "no peers: " + info.Error() + m_ctl.LastError();
+    return false;
+  }
+  if (!m_install.Load()) {
+    *error = m_install.Error;
+    return false;
+  }
+  CPeerJson game;
+  if (!m_ctl.Ok("{\"cmd\":\"new_game\",\"key\":" + CPeerJson::Quote(m_install.Key("ServerKey")) +
+                    ",\"roster\":" + OneLine(kRoster) + "}",
+                &game)) {
+    *error = "new_game: " + game.Dump();
+    return false;
+  }
+  m_server = game["server"].AsString();
+  m_port = (int)game["port"].AsInt();
+  m_lobby.reset(new CTestLobby(m_ctl));
+  if (!m_lobby->Create(m_install, "\"server\":" + CPeerJson::Quote(m_server) +
+                                      ",\"client\":" + CPeerJson::Quote(m_install.ClientExe)) ||
+      !m_lobby->Start()) {
+    *error = "the lobby: " + m_lobby->Error();
+    return false;
+  }
+  return true;
+}
+
+int CE2eSuite::TakeChair() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> hold(m_lock);
+      for (int c = 0; c < 4; ++c)
+        if (m_free[c]) {
+          m_free[c] = false;
+          return c;
+        }
+    }
+    ::Sleep(kPollMs);
+  }
+}
+
+void CE2eSuite::GiveChair(int chair) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (chair >= 0 && chair < 4) m_free[chair] = true;
+}
+
+RunSetup CE2eSuite::GameSetup(int chair, const std::string& moreLaunch) const {
+  RunSetup setup;
+  setup.Lobby = Lobby();
+  setup.Server = m_server;
+  setup.GameServer = true;
+  setup.Chair = chair;
+  setup.Launch = "\"user\":" + std::to_string(UserOf(chair));
+  if (!moreLaunch.empty()) setup.Launch += "," + moreLaunch;
+  return setup;
+}

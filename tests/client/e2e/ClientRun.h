@@ -1,0 +1,165 @@
+// One client's life under the test lobby, for the end-to-end rows: started by the
+// suite's lobby, watched through its windows, ended, and then what the lobby and
+// the game server saw of it (the exit notices, the leave requests, the entries,
+// the exit code). Each row runs on a thread of its own with a control connection
+// of its own (CRowLink), so rows that share nothing but the lobby and one game
+// server run side by side; waits are on conditions, never on fixed times.
+#pragma once
+
+// The peers' header first: it brings Winsock in before windows.h.
+#include "tests/client/e2e/ClientDriver.h"
+#include "tests/support/TestLobby.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// A control connection of one thread to the hub; the suite's lobby and servers are
+// named in every command.
+class CRowLink {
+public:
+  bool Open(std::string* error);
+  CPeerControl& Ctl() { return m_ctl; }
+  // A lobby command to the lobby of that name.
+  CPeerJson Lobby(const std::string& lobby, const char* cmd, const std::string& members = std::string());
+  // A server command ({"cmd":...,"server":server,members}).
+  CPeerJson Server(const std::string& server, const char* cmd, const std::string& members = std::string());
+
+private:
+  CPeerControl m_ctl;
+};
+
+// A leave request as the server read it.
+struct SeenLeave {
+  int Kind;
+  int Chair;
+  int User;
+};
+
+// Where the client connects and whom it plays.
+struct RunSetup {
+  std::string Lobby;        // the lobby's name
+  std::string Server;       // the server's name (a game server or a scripted one)
+  bool GameServer = false;  // the server is a game server (its table's log is read)
+  int Port = 0;             // the launch line's port (0: the lobby's server's)
+  std::string Launch;       // more members of lobby_launch ("user", "fields", "count", "form", "exe")
+  int Chair = -1;           // the launched user's chair on a game server
+};
+
+// What happened, read once the process has ended.
+struct RunOutcome {
+  bool Ended = false;
+  DWORD ExitCode = 0;
+  std::vector<CPeerJson> ExitNotices;  // the lobby's exit_notice events of this run
+  std::vector<SeenLeave> Leaves;
+  int Enters = 0;                      // enter requests the server took or refused
+  int Connections = 0;                 // connections the row's own server accepted
+};
+
+class CClientRun {
+public:
+  CClientRun(CRowLink& link, const RunSetup& setup) : m_link(link), m_setup(setup) {}
+
+  // lobby_launch; FALSE with Error() when the lobby did not start it.
+  bool Launch();
+  DWORD Pid() const { return m_pid; }
+  const std::string& Error() const { return m_error; }
+  CClientDriver& Driver() { return m_driver; }
+
+  // The frame with its table pane.
+  bool WaitForFrame(int timeoutMs = 30000);
+  // The frame announced itself and the lobby's table data has reached it.
+  bool WaitForTableData(int timeoutMs = 30000);
+  // The table data the lobby sent, as it was before enciphering.
+  const std::vector<unsigned char>& TableData() const { return m_tableData; }
+  // The server has taken this many enter requests of the run (a game server).
+  bool WaitForEnters(int count, int timeoutMs = 20000);
+  // A box of the process whose text holds part (GBK), pressed with button.
+  bool PressBox(const std::string& part, int button, int timeoutMs = 20000);
+  // Some visible window of the process shows a text that holds part (GBK).
+  bool WaitForText(const std::string& part, int timeoutMs = 20000, std::string* all = nullptr);
+  // Returns once the frame has done all it was doing (a request it waits on
+  // included): a message sent to it is taken only between its handlers.
+  bool Sync(int timeoutMs = 30000);
+  // The control bar's exit button.
+  bool PressExit() { return m_driver.Command(1002); }
+  // The frame's window as the lobby knows it.
+  uint32_t FrameToken() const;
+
+  // Waits for the process's end, then for the server to have read all it sent,
+  // and collects the outcome.
+  RunOutcome Finish(int timeoutMs = 40000);
+
+private:
+  int LogSize();
+  CRowLink& m_link;
+  RunSetup m_setup;
+  DWORD m_pid = 0;
+  int m_lobbyEvents = 0;
+  int m_logSize = 0;
+  uint32_t m_user = 0;
+  std::string m_error;
+  std::vector<unsigned char> m_tableData;
+  CClientDriver m_driver;
+};
+
+// The texts of the visible top-level windows of a process and of their children,
+// joined by '\n' (GBK).
+std::string VisibleTexts(DWORD pid);
+
+// Waits until pred holds, polling every few milliseconds.
+bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
+
+// Rows run side by side, at most width at a time; each row's failures are
+// collected and reported by the caller's thread.
+struct RowReport {
+  std::string Name;
+  std::vector<std::string> Failures;
+};
+std::vector<RowReport> RunRowsInParallel(const std::vector<std::string>& names,
+                                         const std::function<void(size_t, RowReport*)>& run, int width);
+
+// What the rows of one executable share: the installation, the game server (one
+// table whose four chairs are all clients, two watchers listed, a room with its
+// text block), and the lobby that starts every client. Made once, by the first
+// suite that asks; the chairs are lent to one row at a time.
+class CE2eSuite {
+public:
+  static CE2eSuite* Get(std::string* error);
+  const CTestInstall& Install() const { return m_install; }
+  const std::string& Lobby() const { return m_lobby->Name(); }
+  const std::string& GameServer() const { return m_server; }
+  int GamePort() const { return m_port; }
+  // The users of the chairs.
+  static int UserOf(int chair) { return 1001 + chair; }
+  static const int kWatchers = 2;
+  // A free chair of the table for one row (waits for one), and its return.
+  int TakeChair();
+  void GiveChair(int chair);
+  // A run on the game server in a chair of its own (setup.Chair, the launch's user).
+  RunSetup GameSetup(int chair, const std::string& moreLaunch = std::string()) const;
+
+private:
+  bool Make(std::string* error);
+  CPeerControl m_ctl;
+  CTestInstall m_install;
+  std::string m_server;
+  int m_port = 0;
+  std::unique_ptr<CTestLobby> m_lobby;
+  std::mutex m_lock;
+  bool m_free[4] = {true, true, true, true};
+};
+
+// A chair of the suite's table, held for one row.
+class CChairLease {
+public:
+  explicit CChairLease(CE2eSuite& suite) : m_suite(suite), m_chair(suite.TakeChair()) {}
+  ~CChairLease() { m_suite.GiveChair(m_chair); }
+  int Chair() const { return m_chair; }
+
+private:
+  CE2eSuite& m_suite;
+  int m_chair;
+};

@@ -1,0 +1,236 @@
+// The lobby's records end to end: real WM_COPYDATA from the test lobby's program to
+// the real client under Wine, in the lobby's own encoding and in broken ones. Every
+// client first enters with the lobby's own table data; the row's record follows,
+// and the row checks what the client made of it (its player list, its enter
+// requests), then the leave requests, the exit notice and the process's end.
+#include "tests/client/e2e/ClientRun.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+typedef std::vector<unsigned char> Bytes;
+
+const size_t kPlayerInfo = 320;
+const size_t kWatcherCountAt = 444 + 12;
+const size_t kWatchersAt = 1900;
+
+void PutInt(Bytes* b, size_t at, int32_t v) {
+  for (int i = 0; i < 4; ++i) (*b)[at + i] = (unsigned char)((uint32_t)v >> (8 * i));
+}
+
+// The lobby's table data with n watcher records (copies of its first watcher under
+// new user ids) in place of its own, and the count that says so.
+Bytes WithWatchers(const Bytes& table, int listed, int n) {
+  Bytes out(table.begin(), table.begin() + kWatchersAt);
+  Bytes first(table.begin() + kWatchersAt, table.begin() + kWatchersAt + kPlayerInfo);
+  for (int i = 0; i < n; ++i) {
+    Bytes record = first;
+    PutInt(&record, 0, 3001 + i);
+    out.insert(out.end(), record.begin(), record.end());
+  }
+  out.insert(out.end(), table.begin() + kWatchersAt + listed * kPlayerInfo, table.end());
+  PutInt(&out, kWatcherCountAt, n);
+  return out;
+}
+
+struct FindList {
+  HWND found;
+};
+
+BOOL CALLBACK FindListProc(HWND hWnd, LPARAM lParam) {
+  char name[64] = "";
+  ::GetClassNameA(hWnd, name, sizeof name);
+  if (lstrcmpiA(name, "SysListView32") != 0) return TRUE;
+  reinterpret_cast<FindList*>(lParam)->found = hWnd;
+  return FALSE;
+}
+
+// The rows of the player list (players and watchers).
+int ListRows(HWND frame) {
+  FindList find = {NULL};
+  ::EnumChildWindows(frame, FindListProc, reinterpret_cast<LPARAM>(&find));
+  return find.found != NULL ? (int)::SendMessageA(find.found, LVM_GETITEMCOUNT, 0, 0) : -1;
+}
+
+struct FindNotice {
+  DWORD pid;
+  HWND frame;
+  HWND found;
+};
+
+BOOL CALLBACK FindNoticeProc(HWND hWnd, LPARAM lParam) {
+  FindNotice* find = reinterpret_cast<FindNotice*>(lParam);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(hWnd, &pid);
+  char name[64] = "";
+  ::GetClassNameA(hWnd, name, sizeof name);
+  if (pid != find->pid || hWnd == find->frame || lstrcmpA(name, "#32770") != 0) return TRUE;
+  find->found = hWnd;
+  return FALSE;
+}
+
+// The notice dialog: the process's one top-level dialog while no box is open.
+HWND NoticeWindow(DWORD pid, HWND frame) {
+  FindNotice find = {pid, frame, NULL};
+  ::EnumWindows(FindNoticeProc, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
+enum Ending {
+  END_EXIT,    // the exit button: a leave request of kind 1 and an exit notice
+  END_LEFT,    // another player left: the leave request for him, the client ends by itself
+};
+
+struct RowContext {
+  int Chair;
+  int Other;  // another chair of the table
+  const Bytes* Table;
+  uint32_t Notice;  // the notice dialog's window
+};
+
+struct RecordRow {
+  const char* Name;
+  // lobby_send's members (type, payload, mode), or empty for no record.
+  std::function<std::string(const RowContext&)> Send;
+  bool ToNotice;  // to the notice dialog instead of the frame
+  int ListRows;   // the player list's rows afterwards, or -1
+  int Enters;
+  Ending End;
+};
+
+std::string HexPayload(const Bytes& b) { return "\"hex\":\"" + PeerHex(b.data(), b.size()) + "\""; }
+
+class LobbyRecordsE2eTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::string error;
+    m_suite = CE2eSuite::Get(&error);
+    ASSERT_NE(nullptr, m_suite) << error;
+  }
+  void RunRow(const RecordRow& row, RowReport* report);
+  CE2eSuite* m_suite = nullptr;
+};
+
+#define ROW_CHECK(cond, what)                                   \
+  do {                                                          \
+    if (!(cond)) report->Failures.push_back(std::string(what)); \
+  } while (0)
+
+void LobbyRecordsE2eTest::RunRow(const RecordRow& row, RowReport* report) {
+  CRowLink link;
+  std::string error;
+  if (!link.Open(&error)) {
+    report->Failures.push_back(error);
+    return;
+  }
+  CChairLease lease(*m_suite);
+  const int chair = lease.Chair();
+  CClientRun run(link, m_suite->GameSetup(chair));
+  if (!run.Launch()) {
+    report->Failures.push_back(run.Error());
+    return;
+  }
+  const int players = 4, listed = CE2eSuite::kWatchers;
+  bool entered = run.WaitForTableData() && run.WaitForEnters(1);
+  ROW_CHECK(entered, run.Error());
+  if (entered) {
+    HWND frame = run.Driver().Frame();
+    ROW_CHECK(WaitUntil([&] { return ListRows(frame) == players + listed; }, 10000),
+              "the lobby's own table data lists " + std::to_string(ListRows(frame)) + " rows");
+    RowContext context = {chair, (chair + 1) % 4, &run.TableData(),
+                          (uint32_t)(uintptr_t)NoticeWindow(run.Pid(), frame)};
+    if (row.Send) {
+      uint32_t to = row.ToNotice ? context.Notice : run.FrameToken();
+      CPeerJson sent = link.Lobby(m_suite->Lobby(), "lobby_send",
+                                  row.Send(context) + ",\"to\":" + std::to_string(to));
+      ROW_CHECK(sent["ok"].AsBool() && sent["sent"]["result"].AsInt() == 1, "the record: " + sent.Dump().substr(0, 300));
+    }
+    if (row.Enters > 1) ROW_CHECK(run.WaitForEnters(row.Enters), run.Error());
+    // The list is filled once the enter's reply is in: after the frame's handler.
+    ROW_CHECK(run.Sync(), run.Error());
+    if (row.ListRows >= 0)
+      ROW_CHECK(ListRows(frame) == row.ListRows, "the player list has " + std::to_string(ListRows(frame)) +
+                                                     " rows, not " + std::to_string(row.ListRows));
+    if (row.End == END_EXIT) ROW_CHECK(run.PressExit(), "the exit button");
+  }
+  RunOutcome out = run.Finish();
+  ROW_CHECK(out.Ended, run.Error());
+  ROW_CHECK(out.ExitCode == 0, "exit code " + std::to_string(out.ExitCode));
+  ROW_CHECK(out.Enters == row.Enters, std::to_string(out.Enters) + " enter requests");
+  const int user = CE2eSuite::UserOf(chair);
+  const int other = (chair + 1) % 4;
+  std::string leaves;
+  for (const SeenLeave& l : out.Leaves)
+    leaves += " [kind " + std::to_string(l.Kind) + " chair " + std::to_string(l.Chair) + " user " +
+              std::to_string(l.User) + "]";
+  if (row.End == END_EXIT) {
+    ROW_CHECK(out.Leaves.size() == 1 && out.Leaves[0].Kind == 1 && out.Leaves[0].Chair == chair &&
+                  out.Leaves[0].User == user,
+              "leave requests:" + leaves);
+    ROW_CHECK(out.ExitNotices.size() == 1 && out.ExitNotices[0]["type"].AsInt() == 2 &&
+                  out.ExitNotices[0]["user"].AsInt() == user && out.ExitNotices[0]["chair"].AsInt() == chair,
+              std::to_string(out.ExitNotices.size()) + " exit notices" +
+                  (out.ExitNotices.empty() ? "" : ": " + out.ExitNotices[0].Dump()));
+  } else {
+    // The report about the player who left, and nothing for the client's own end.
+    ROW_CHECK(out.Leaves.size() == 1 && out.Leaves[0].Kind == 0 && out.Leaves[0].Chair == other &&
+                  out.Leaves[0].User == CE2eSuite::UserOf(other),
+              "leave requests:" + leaves);
+    ROW_CHECK(out.ExitNotices.empty(), "an exit notice came");
+  }
+}
+
+TEST_F(LobbyRecordsE2eTest, EveryRecordThroughRealCopyData) {
+  const int players = 4, listed = CE2eSuite::kWatchers;
+  auto table = [](const std::string& members) {
+    return [members](const RowContext&) { return "\"type\":1," + members; };
+  };
+  auto left = [](const std::string& members) {
+    return [members](const RowContext& c) {
+      return "\"type\":6,\"chair\":" + std::to_string(c.Other) + (members.empty() ? "" : "," + members);
+    };
+  };
+  const std::vector<RecordRow> rows = {
+      {"the lobby's own padded table data alone", nullptr, false, players + listed, 1, END_EXIT},
+      {"table data again, padded: entered again", table("\"mode\":\"padded\""), false, players + listed, 2, END_EXIT},
+      {"table data unpadded: its last partial block is noise in the texts", table("\"mode\":\"unpadded\""), false,
+       players + listed, 2, END_EXIT},
+      {"table data cut one byte short of its players", table("\"cut\":1899"), false, players + listed, 1, END_EXIT},
+      {"a watcher count of 40 with 40 records: 32 slots",
+       [listed](const RowContext& c) { return "\"type\":1," + HexPayload(WithWatchers(*c.Table, listed, 40)); },
+       false, players + 32, 2, END_EXIT},
+      {"a watcher count of -1: no watcher copied", table("\"watchers\":-1"), false, players + listed, 2, END_EXIT},
+      {"a watcher count beyond the records: the texts are no watcher", table("\"watchers\":9"), false,
+       players + listed, 2, END_EXIT},
+      {"a player left: his leave request, then the end", left(""), false, -1, 1, END_LEFT},
+      {"a player left, another table", left("\"table\":4"), false, -1, 1, END_EXIT},
+      {"a player left, another lobby window", left("\"window\":12345"), false, -1, 1, END_EXIT},
+      {"a player left, chair 4", [](const RowContext&) { return std::string("\"type\":6,\"chair\":4"); }, false, -1,
+       1, END_EXIT},
+      {"a player left, chair -1", [](const RowContext&) { return std::string("\"type\":6,\"chair\":-1"); }, false,
+       -1, 1, END_EXIT},
+      {"a sign answer of another user, no request pending",
+       [](const RowContext&) { return std::string("\"type\":14,\"user\":4242,\"token\":1,\"text\":\"x\""); }, true,
+       -1, 1, END_EXIT},
+      {"a sign answer with a token never asked for",
+       [](const RowContext& c) {
+         return "\"type\":14,\"user\":" + std::to_string(CE2eSuite::UserOf(c.Chair)) +
+                ",\"token\":77777,\"text\":\"x\"";
+       },
+       true, -1, 1, END_EXIT},
+      {"a sign answer sent to the frame", [](const RowContext&) { return std::string("\"type\":14,\"token\":1"); },
+       false, -1, 1, END_EXIT},
+  };
+  std::vector<std::string> names;
+  for (const RecordRow& r : rows) names.push_back(r.Name);
+  std::vector<RowReport> reports =
+      RunRowsInParallel(names, [&](size_t i, RowReport* report) { RunRow(rows[i], report); }, 4);
+  for (const RowReport& r : reports)
+    for (const std::string& f : r.Failures) ADD_FAILURE() << r.Name << ": " << f;
+}
+
+}  // namespace

@@ -1,0 +1,12 @@
+# End-to-end rows of start-up and of the lobby's records: the real client started
+# by the test lobby under Wine, against the game server and scripted servers. The
+# rows of one executable share one game server and one lobby and run side by side
+# (e2e/ClientRun); the executable holds the lobby lock like every lobby test.
+if(NOT DORQ_NATIVE)
+  add_library(dorq_clientrun STATIC ${CMAKE_CURRENT_LIST_DIR}/e2e/ClientRun.cpp)
+  dorq_warnings(dorq_clientrun)
+  target_link_libraries(dorq_clientrun PUBLIC dorq_clientdriver GTest::gtest)
+  dorq_lobby_test(client_e2e_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e/StartupE2eTest.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/e2e/LobbyRecordsE2eTest.cpp LIBS dorq_clientrun TIMEOUT 400)
+  add_dependencies(client_e2e_test dorq Roomdeck)
+endif()
