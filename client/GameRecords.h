@@ -25,6 +25,8 @@ const size_t kTableDataRoom = 0;
 const size_t kTableDataBlock = 444;
 const size_t kTableDataPlayers = 620;
 const size_t kTableDataLookOns = 1900;
+// The room's texts after the watcher records, when RoomInfo says there are some.
+const size_t kTableDataTextBlock = 360;
 
 // The state of a running game, the body of the enter and table replies. Chairs are
 // absolute; ids are card ids, -1 for none.

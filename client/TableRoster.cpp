@@ -90,7 +90,11 @@ TableDataResult ApplyLobbyTableData(const void* data, DWORD size, RoomInfo* room
   memcpy(block, bytes + kTableDataBlock, sizeof *block);
   memcpy(players, bytes + kTableDataPlayers, sizeof players);
   int32_t count = ClampValue(block->LookOnCount, 0, kLookOnSlots);
-  int32_t present = static_cast<int32_t>((size - kTableDataLookOns) / sizeof(PlayerInfo));
+  // The room's text block ends the data: its bytes are no watcher, whatever the
+  // count says.
+  size_t watcherBytes = size - kTableDataLookOns;
+  if (room->HasTextBlock != 0) watcherBytes = watcherBytes > kTableDataTextBlock ? watcherBytes - kTableDataTextBlock : 0;
+  int32_t present = static_cast<int32_t>(watcherBytes / sizeof(PlayerInfo));
   if (count > present) count = present;
   memcpy(lookOns, bytes + kTableDataLookOns, static_cast<size_t>(count) * sizeof(PlayerInfo));
   if (lookOnsCopied) *lookOnsCopied = count;

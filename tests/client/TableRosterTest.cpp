@@ -120,11 +120,16 @@ TEST_F(Roster, WatchersJoinAndLeave) {
   EXPECT_EQ(-1, AddLookOn(lookOns, Player(700, 0, "x", "")));
 }
 
-std::vector<BYTE> TableData(int32_t watcherCount, int recordsPresent, int extraBytes) {
+// extraBytes follow the watchers: the room's text block when texts is set
+// (filled with text, as a lobby's is), else zeros (padding or junk).
+std::vector<BYTE> TableData(int32_t watcherCount, int recordsPresent, int extraBytes, bool texts = false) {
   std::vector<BYTE> data(kTableDataLookOns + recordsPresent * sizeof(PlayerInfo) + extraBytes, 0);
   RoomInfo room;
   memset(&room, 0, sizeof room);
   room.NoticePeriod = 60;
+  room.HasTextBlock = texts ? 1 : 0;
+  if (texts)
+    for (int i = 0; i < extraBytes; ++i) data[kTableDataLookOns + recordsPresent * sizeof(PlayerInfo) + i] = 'T';
   memcpy(&data[kTableDataRoom], &room, sizeof room);
   TableBlock block;
   memset(&block, 0, sizeof block);
@@ -148,23 +153,29 @@ TEST_F(Roster, TableDataCopiesOnlyWholeListedWatchers) {
     int present;
     int extra;
     int copied;
+    bool texts;
   } cases[] = {
-      {2, 2, 0, 2},     // slots 0 and 1; the rest keep their contents
-      {2, 5, 0, 2},
-      {5, 2, 100, 2},   // a count beyond the data is cut to the whole records
-      {-3, 2, 0, 0},    // a negative count is 0
-      {40, 40, 0, 32},  // never more than the 32 slots
-      {0, 0, 0, 0},
+      {2, 2, 0, 2, false},     // slots 0 and 1; the rest keep their contents
+      {2, 5, 0, 2, false},
+      {5, 2, 100, 2, false},   // a count beyond the data is cut to the whole records
+      {-3, 2, 0, 0, false},    // a negative count is 0
+      {40, 40, 0, 32, false},  // never more than the 32 slots
+      {0, 0, 0, 0, false},
+      // The room's text block is no watcher record, padded to whole cipher blocks or not.
+      {5, 2, 360, 2, true},
+      {3, 2, 360 + 12, 2, true},
+      {1, 0, 360, 0, true},
+      {2, 2, 360, 2, true},
   };
   for (const auto& c : cases) {
     SetUp();
-    std::vector<BYTE> data = TableData(c.count, c.present, c.extra);
+    std::vector<BYTE> data = TableData(c.count, c.present, c.extra, c.texts);
     RoomInfo room;
     TableBlock block;
     int copied = -1;
     ASSERT_EQ(TABLE_DATA_OK, ApplyLobbyTableData(data.data(), static_cast<DWORD>(data.size()), &room, &block,
                                                  players, lookOns, &copied));
-    EXPECT_EQ(c.copied, copied) << c.count;
+    EXPECT_EQ(c.copied, copied) << c.count << " of " << c.present << (c.texts ? " with texts" : "");
     EXPECT_EQ(60, room.NoticePeriod);
     EXPECT_EQ(203, players[3].UserId);
     for (int i = 0; i < c.copied; ++i) EXPECT_EQ(800 + i, lookOns[i].UserId);
