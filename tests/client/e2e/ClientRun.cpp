@@ -64,6 +64,49 @@ std::string VisibleTexts(DWORD pid) {
   return all;
 }
 
+namespace {
+
+// The value of name in "Name=Value;Name=Value", or fallback.
+std::string Setting(const std::string& list, const std::string& name, const std::string& fallback) {
+  std::string tag = name + "=";
+  for (size_t at = 0; at < list.size();) {
+    size_t end = list.find(';', at);
+    if (end == std::string::npos) end = list.size();
+    if (list.compare(at, tag.size(), tag) == 0) return list.substr(at + tag.size(), end - at - tag.size());
+    at = end + 1;
+  }
+  return fallback;
+}
+
+}  // namespace
+
+std::string ClientCopy(const CTestInstall& install, const std::string& name, const std::string& keys,
+                       const std::string& web, std::string* error) {
+  std::string folder = install.LobbyFolder + "games\\" + name + "\\";
+  ::CreateDirectoryA(folder.c_str(), nullptr);
+  std::string exe = folder + "dorq.exe";
+  if (!::CopyFileA(install.ClientExe.c_str(), exe.c_str(), FALSE)) {
+    *error = "cannot copy the client to " + exe;
+    return std::string();
+  }
+  std::string ini = folder + "dorq.ini";
+  ::DeleteFileA(ini.c_str());
+  for (const char* key : {"ServerKey", "LobbyKey", "DomainKey"}) {
+    std::string value = Setting(keys, key, install.Key(key));
+    if (value != "-") ::WritePrivateProfileStringA("KEYS", key, value.c_str(), ini.c_str());
+  }
+  for (size_t at = 0; at < web.size();) {
+    size_t end = web.find(';', at);
+    if (end == std::string::npos) end = web.size();
+    std::string item = web.substr(at, end - at);
+    size_t eq = item.find('=');
+    if (eq != std::string::npos)
+      ::WritePrivateProfileStringA("WEB", item.substr(0, eq).c_str(), item.substr(eq + 1).c_str(), ini.c_str());
+    at = end + 1;
+  }
+  return exe;
+}
+
 // ---- CRowLink ----
 
 bool CRowLink::Open(std::string* error) {

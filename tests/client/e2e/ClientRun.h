@@ -109,6 +109,13 @@ private:
 // joined by '\n' (GBK).
 std::string VisibleTexts(DWORD pid);
 
+// A copy of the installation's client in a folder of its own (games\NAME), beside
+// a dorq.ini with the installation's keys: keys ("Name=Value;...") replaces some of
+// them ("-" leaves one out), web ("Key=Value;...") fills section WEB. The exe's path,
+// or empty with *error.
+std::string ClientCopy(const CTestInstall& install, const std::string& name, const std::string& keys,
+                       const std::string& web, std::string* error);
+
 // Waits until pred holds, polling every few milliseconds.
 bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
 

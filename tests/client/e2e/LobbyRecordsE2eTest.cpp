@@ -8,7 +8,13 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "client/table/TableResources.h"
+#include "tests/ui/AllowListFixture.h"
 
 namespace {
 
@@ -229,6 +235,179 @@ TEST_F(LobbyRecordsE2eTest, EveryRecordThroughRealCopyData) {
   for (const RecordRow& r : rows) names.push_back(r.Name);
   std::vector<RowReport> reports =
       RunRowsInParallel(names, [&](size_t i, RowReport* report) { RunRow(rows[i], report); }, 4);
+  for (const RowReport& r : reports)
+    for (const std::string& f : r.Failures) ADD_FAILURE() << r.Name << ": " << f;
+}
+
+// ---- sign answers, through the exchange page ----
+
+// The local web server of the fixture: its folder's .port and .log beside it.
+class PageServer {
+public:
+  PageServer() {
+    const char* dir = getenv("DORQ_HTTP_E2E");
+    if (dir != nullptr) m_base = std::string("Z:") + dir;
+    std::ifstream in(m_base + ".port");
+    in >> m_port;
+  }
+  int Port() const { return m_port; }
+  std::string Log() const {
+    std::ifstream in(m_base + ".log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+  // The request line that asked for the exchange page of the activity.
+  std::string Request(int activity) const {
+    std::string log = Log(), tag = "activityId=" + std::to_string(activity) + "&";
+    size_t at = log.find(tag);
+    if (at == std::string::npos) return std::string();
+    size_t begin = log.rfind("GET ", at), end = log.find(" HTTP", at);
+    return log.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  }
+
+private:
+  std::string m_base;
+  int m_port = 0;
+};
+
+// The value of a query key in a request line ("" when it is empty; "(none)" when absent).
+std::string QueryValue(const std::string& request, const std::string& key) {
+  size_t at = request.find("&" + key + "=");
+  if (at == std::string::npos) return "(none)";
+  at += key.size() + 2;
+  size_t end = request.find_first_of("& ", at);
+  return request.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+enum SignAnswer {
+  SIGN_RIGHT,       // the user's answer to the request's token
+  SIGN_OTHER_USER,  // the request's token, another user
+  SIGN_OTHER_TOKEN, // another token: the request waits its time out
+  SIGN_LATE,        // the right answer, after the request has given up
+};
+
+struct SignRow {
+  const char* Name;
+  SignAnswer Answer;
+  std::string Text;  // the sign the lobby sends (JSON, UTF-8)
+  std::string Sign;  // what the page address must carry
+};
+
+// The lobby's program and the domain list are every client's: the sign rows run
+// on their own, side by side among themselves, with the lobby's own answers off.
+TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
+  PageServer web;
+  ASSERT_GT(web.Port(), 0) << "no web server of the fixture";
+  const CTestInstall& install = m_suite->Install();
+  const std::string host = "127.0.0.1:" + std::to_string(web.Port());
+  // The page's host on the lobby's allow list, for as long as the rows run.
+  const std::string domainDat = install.LobbyFolder + "Share\\advert\\domain.dat";
+  std::string original;
+  {
+    std::ifstream in(domainDat, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    original = ss.str();
+  }
+  ASSERT_FALSE(original.empty()) << domainDat;
+  std::vector<unsigned char> domainKey;
+  {
+    std::string hex = install.Key("DomainKey");
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) domainKey.push_back((unsigned char)strtoul(hex.substr(i, 2).c_str(), nullptr, 16));
+  }
+  ASSERT_EQ(16u, domainKey.size());
+  std::vector<uint8_t> record = htmltest::Record(host, domainKey.data());
+  {
+    std::ofstream out(domainDat, std::ios::binary);
+    out << original;
+    out.write(reinterpret_cast<const char*>(record.data()), (std::streamsize)record.size());
+  }
+  CRowLink main;
+  std::string error;
+  ASSERT_TRUE(main.Open(&error)) << error;
+  ASSERT_TRUE(main.Lobby(m_suite->Lobby(), "lobby_config", "\"sign\":{\"send\":false}")["ok"].AsBool());
+
+  const std::vector<SignRow> rows = {
+      {"the right answer", SIGN_RIGHT, "\"abc123\"", "abc123"},
+      {"the right answer, its reserved characters encoded", SIGN_RIGHT, "\"a b&c=d/e\"", "a%20b%26c%3Dd%2Fe"},
+      {"another user's answer ends the wait with no sign", SIGN_OTHER_USER, "\"stolen\"", ""},
+      {"an answer to another token is not taken", SIGN_OTHER_TOKEN, "\"other\"", ""},
+      {"an answer after the wait changes nothing", SIGN_LATE, "\"late\"", ""},
+  };
+  std::vector<std::string> names;
+  for (const SignRow& r : rows) names.push_back(r.Name);
+  std::vector<RowReport> reports = RunRowsInParallel(
+      names,
+      [&](size_t i, RowReport* report) {
+        const SignRow& row = rows[i];
+        CRowLink link;
+        std::string why;
+        if (!link.Open(&why)) {
+          report->Failures.push_back(why);
+          return;
+        }
+        std::string exe = ClientCopy(install, "dorq-sign" + std::to_string(i), "", "ExchangeHost=" + host, &why);
+        if (exe.empty()) {
+          report->Failures.push_back(why);
+          return;
+        }
+        CChairLease lease(*m_suite);
+        const int chair = lease.Chair(), user = CE2eSuite::UserOf(chair), activity = 700 + (int)i;
+        CClientRun run(link, m_suite->GameSetup(chair, "\"exe\":" + CPeerJson::Quote(exe)));
+        if (!run.Launch() || !run.WaitForTableData() || !run.WaitForEnters(1)) {
+          report->Failures.push_back(run.Error());
+          run.Finish();
+          return;
+        }
+        CPeerJson pushed = link.Server(m_suite->GameServer(), "game_push",
+                                       "\"id\":102000,\"activity\":" + std::to_string(activity) +
+                                           ",\"to\":{\"user\":" + std::to_string(user) + "}");
+        ROW_CHECK(pushed["ok"].AsBool(), "102000: " + pushed.Dump());
+        ROW_CHECK(WaitUntil([&] { return run.Driver().IsEnabled(IDC_TABLE_EXCHANGE); }, 20000),
+                  "the exchange button did not show");
+        ROW_CHECK(run.Driver().Click(IDC_TABLE_EXCHANGE), "the exchange button");
+        CPeerJson asked = link.Lobby(m_suite->Lobby(), "lobby_wait",
+                                     "\"event\":\"getsign\",\"where\":{\"pid\":" + std::to_string(run.Pid()) +
+                                         "},\"timeout_ms\":20000");
+        const CPeerJson& request = asked["entries"][0];
+        if (!asked["done"].AsBool()) {
+          report->Failures.push_back("no sign request: " + asked.Dump());
+        } else {
+          uint32_t token = (uint32_t)request["lparam"].AsInt();
+          uint32_t notice = (uint32_t)request["wparam"].AsInt();
+          int answerUser = row.Answer == SIGN_OTHER_USER ? 4242 : user;
+          uint32_t answerToken = row.Answer == SIGN_OTHER_TOKEN ? token + 1000 : token;
+          auto answer = [&] {
+            CPeerJson sent = link.Lobby(m_suite->Lobby(), "lobby_send",
+                                        "\"type\":14,\"to\":" + std::to_string(notice) +
+                                            ",\"user\":" + std::to_string(answerUser) +
+                                            ",\"token\":" + std::to_string(answerToken) + ",\"text\":" + row.Text);
+            ROW_CHECK(sent["sent"]["result"].AsInt() == 1, "the sign answer: " + sent.Dump());
+          };
+          // A late answer comes once the page has asked without it.
+          if (row.Answer != SIGN_LATE) answer();
+          std::string page;
+          ROW_CHECK(WaitUntil([&] { return !(page = web.Request(activity)).empty(); }, 30000),
+                    "the exchange page was not asked for: " + web.Log());
+          if (row.Answer == SIGN_LATE) answer();
+          ROW_CHECK(QueryValue(page, "uid") == std::to_string(user), "the page's user: " + page);
+          ROW_CHECK(QueryValue(page, "sign") == row.Sign, "the page's sign: " + page);
+          ROW_CHECK(run.Sync(), run.Error());
+        }
+        ROW_CHECK(run.PressExit(), "the exit button");
+        RunOutcome out = run.Finish();
+        ROW_CHECK(out.Ended && out.ExitCode == 0, "the end: " + run.Error());
+        ROW_CHECK(out.Leaves.size() == 1 && out.Leaves[0].Kind == 1, std::to_string(out.Leaves.size()) + " leave requests");
+        ROW_CHECK(out.ExitNotices.size() == 1 && out.ExitNotices[0]["type"].AsInt() == 2,
+                  std::to_string(out.ExitNotices.size()) + " exit notices");
+      },
+      4);
+  main.Lobby(m_suite->Lobby(), "lobby_config", "\"sign\":{\"send\":true}");
+  {
+    std::ofstream out(domainDat, std::ios::binary);
+    out << original;
+  }
   for (const RowReport& r : reports)
     for (const std::string& f : r.Failures) ADD_FAILURE() << r.Name << ": " << f;
 }

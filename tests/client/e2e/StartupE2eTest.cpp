@@ -65,34 +65,6 @@ struct Row {
   std::string Exe;      // "keys:..." a copy of the client beside a dorq.ini of these keys
 };
 
-// A copy of the client in a folder of its own, beside a dorq.ini with these
-// [KEYS] lines (the installation's keys where a line names none).
-std::string ClientCopyWithKeys(const CTestInstall& install, const std::string& name, const std::string& keys,
-                               std::string* error) {
-  std::string folder = install.LobbyFolder + "games\\" + name + "\\";
-  ::CreateDirectoryA(folder.c_str(), nullptr);
-  std::string exe = folder + "dorq.exe";
-  if (!::CopyFileA(install.ClientExe.c_str(), exe.c_str(), FALSE)) {
-    *error = "cannot copy the client to " + exe;
-    return std::string();
-  }
-  std::string ini = folder + "dorq.ini";
-  ::DeleteFileA(ini.c_str());
-  // Each line "Name=Value"; a name that is not given keeps the installation's key.
-  const char* names[] = {"ServerKey", "LobbyKey", "DomainKey"};
-  for (const char* key : names) {
-    std::string value = install.Key(key);
-    std::string tag = std::string(key) + "=";
-    size_t at = keys.find(tag);
-    if (at != std::string::npos) {
-      size_t end = keys.find(';', at);
-      value = keys.substr(at + tag.size(), end == std::string::npos ? std::string::npos : end - at - tag.size());
-    }
-    if (value != "-") ::WritePrivateProfileStringA("KEYS", key, value.c_str(), ini.c_str());
-  }
-  return exe;
-}
-
 class StartupE2eTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -148,7 +120,7 @@ void StartupE2eTest::RunRow(const Row& row, int index, RowReport* report) {
     if (!row.Launch.empty()) setup.Launch += "," + row.Launch;
   }
   if (!row.Exe.empty()) {
-    std::string exe = ClientCopyWithKeys(suite.Install(), "dorq-row" + std::to_string(index), row.Exe, &error);
+    std::string exe = ClientCopy(suite.Install(), "dorq-row" + std::to_string(index), row.Exe, "", &error);
     if (exe.empty()) {
       report->Failures.push_back(error);
       return;
