@@ -16,38 +16,15 @@
 
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
-#include "net/NetMessageRelay.h"
 #include "client/ServerDispatch.h"
 #include "client/table/TableView.h"
 #include "net/MsgConnection.h"
-#include "net/SocketHelpers.h"
 #include "net/NetMessage.h"
-#include "net/TextUtil.h"
+#include "net/NetMessageRelay.h"
+#include "net/SocketHelpers.h"
 #include "tests/support/PeerControl.h"
 #include "tests/support/WindowPump.h"
-
-namespace {
-
-CString ProgramFolder() {
-  char path[MAX_PATH] = {0};
-  ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  char* slash = strrchr(path, '\\');
-  if (slash) slash[1] = 0;
-  return CString(path);
-}
-
-// The build's card library stands in for the lobby's.
-class CBenchApp : public CGameApp {
-public:
-  CString GetLobbyFolder() const override {
-    char full[MAX_PATH] = {0};
-    CString relative = ProgramFolder() + "..\\..\\platform\\cardres\\";
-    ::GetFullPathNameA(relative, MAX_PATH, full, NULL);
-    return CString(full);
-  }
-};
-
-}  // namespace
+#include "tools/bench/BenchApp.h"
 
 CBenchApp theApp;
 
@@ -59,13 +36,6 @@ const char kRoster[] = u8R"({"game_id":1,"table":1,"room":{"id":1,"name":"测试
   "players":[{"chair":0,"user_id":1001,"name":"东家","silver":10000},
    {"chair":1,"user_id":1002,"name":"南家","bot":true},{"chair":2,"user_id":1003,"name":"西家","bot":true},
    {"chair":3,"user_id":1004,"name":"北家","bot":true}]})";
-
-double Now() {
-  LARGE_INTEGER count, frequency;
-  ::QueryPerformanceCounter(&count);
-  ::QueryPerformanceFrequency(&frequency);
-  return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 std::string OneLineJson(std::string s) {
   for (char& c : s)
@@ -166,7 +136,7 @@ double TimePushes(CPeerControl& ctl, CPushFrame& frame, int* chair) {
     std::string cmd = "{\"cmd\":\"game_push\",\"id\":101003,\"ints\":[" + std::to_string(c) + "," +
                       std::to_string(next) + ",0]}";
     int before = frame.arrived;
-    double t0 = Now();
+    double t0 = bench::Now();
     CPeerJson answer = ctl.Command(cmd);
     if (!answer["ok"].AsBool()) return -1;
     bool done = Pump(
@@ -175,7 +145,7 @@ double TimePushes(CPeerControl& ctl, CPushFrame& frame, int* chair) {
         },
         10000);
     if (!done) return -1;
-    took.push_back((Now() - t0) * 1e6);
+    took.push_back((bench::Now() - t0) * 1e6);
   }
   std::sort(took.begin(), took.end());
   return took[took.size() / 2];

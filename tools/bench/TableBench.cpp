@@ -13,42 +13,13 @@
 #include "client/GameApp.h"
 #include "client/table/TableView.h"
 #include "tests/support/WindowPump.h"
-
-namespace {
-
-CString ProgramFolder() {
-  char path[MAX_PATH] = {0};
-  ::GetModuleFileNameA(NULL, path, MAX_PATH);
-  char* slash = strrchr(path, '\\');
-  if (slash) slash[1] = 0;
-  return CString(path);
-}
-
-// The build's card library stands in for the lobby's.
-class CBenchApp : public CGameApp {
-public:
-  CString GetLobbyFolder() const override {
-    char full[MAX_PATH] = {0};
-    CString relative = ProgramFolder() + "..\\..\\platform\\cardres\\";
-    ::GetFullPathNameA(relative, MAX_PATH, full, NULL);
-    return CString(full);
-  }
-};
-
-}  // namespace
+#include "tools/bench/BenchApp.h"
 
 CBenchApp theApp;
 
 namespace {
 
 void Pump() { PumpUntil([] { return true; }, 0); }
-
-double Now() {
-  LARGE_INTEGER count, frequency;
-  ::QueryPerformanceCounter(&count);
-  ::QueryPerformanceFrequency(&frequency);
-  return (double)count.QuadPart / (double)frequency.QuadPart;
-}
 
 // Microseconds per call: batches grow until one takes a quarter of a second; the
 // best of three such batches. Each batch ends with a read of the window, so that
@@ -57,19 +28,19 @@ double Measure(HDC window, const std::function<void()>& work) {
   int n = 1;
   double seconds = 0;
   for (;;) {
-    double t0 = Now();
+    double t0 = bench::Now();
     for (int i = 0; i < n; ++i) work();
     ::GetPixel(window, 0, 0);
-    seconds = Now() - t0;
+    seconds = bench::Now() - t0;
     if (seconds > 0.25 || n > (1 << 20)) break;
     n *= seconds > 0.01 ? 2 : 10;
   }
   double best = seconds;
   for (int round = 0; round < 2; ++round) {
-    double t0 = Now();
+    double t0 = bench::Now();
     for (int i = 0; i < n; ++i) work();
     ::GetPixel(window, 0, 0);
-    double s = Now() - t0;
+    double s = bench::Now() - t0;
     if (s < best) best = s;
   }
   return best * 1e6 / n;
