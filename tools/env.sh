@@ -85,6 +85,14 @@ ensure_prefix() {
     "$wineserver_bin" -w || true
     touch "$WINEPREFIX/.fonts2"
   fi
+  # Window frames, check boxes and scroll arrows are drawn with Wine's Marlett glyphs;
+  # this Wine looks for its own fonts beside a data folder it never finds, so without a
+  # copy in the prefix every caption shows the letters "0 1 r" for its buttons.
+  local marlett=/usr/share/wine/fonts/marlett.ttf
+  if [ -f "$marlett" ] && [ ! -f "$WINEPREFIX/drive_c/windows/Fonts/marlett.ttf" ]; then
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
+  fi
 }
 # Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.
 start_display() {
