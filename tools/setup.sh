@@ -12,7 +12,7 @@ log "road: $(road_name)"
 
 packages=(
   mingw-w64 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix libz-mingw-w64-dev
-  wine wine32:i386 xvfb xauth x11-utils imagemagick locales
+  wine wine32:i386 fonts-wine xvfb xauth x11-utils imagemagick locales
   fonts-wqy-microhei fonts-wqy-zenhei
   googletest cmake ninja-build make pkg-config
   clang-14 libclang-rt-14-dev libbenchmark-dev zlib1g-dev
