@@ -1,7 +1,5 @@
 #include "tests/client/e2e/ClientRun.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -47,15 +45,6 @@ BOOL CALLBACK AddWindowTexts(HWND hWnd, LPARAM lParam) {
 }
 
 }  // namespace
-
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs) {
-  DWORD start = ::GetTickCount();
-  for (;;) {
-    if (pred()) return true;
-    if ((int)(::GetTickCount() - start) >= timeoutMs) return false;
-    ::Sleep(kPollMs);
-  }
-}
 
 std::string VisibleTexts(DWORD pid) {
   std::string all;
@@ -180,7 +169,7 @@ bool CClientRun::WaitForTableData(int timeoutMs) {
 
 bool CClientRun::WaitForEnters(int count, int timeoutMs) {
   int seen = 0;
-  bool ok = WaitUntil(
+  bool ok = E2eWaitFor(
       [&] {
         CPeerJson s = m_link.Server(m_setup.Server, "game", "\"since\":" + std::to_string(m_logSize));
         const CPeerJson& log = s["log"];
@@ -205,7 +194,7 @@ bool CClientRun::Sync(int timeoutMs) {
 
 bool CClientRun::PressBox(const std::string& part, int button, int timeoutMs) {
   DriverBox found = {};
-  bool ok = WaitUntil(
+  bool ok = E2eWaitFor(
       [&] {
         for (const DriverBox& box : m_driver.Boxes())
           if (box.Text.find(part) != std::string::npos) {
@@ -224,7 +213,7 @@ bool CClientRun::PressBox(const std::string& part, int button, int timeoutMs) {
 
 bool CClientRun::WaitForText(const std::string& part, int timeoutMs, std::string* all) {
   std::string texts;
-  bool ok = WaitUntil(
+  bool ok = E2eWaitFor(
       [&] {
         texts = VisibleTexts(m_pid);
         return texts.find(part) != std::string::npos;
@@ -265,7 +254,7 @@ RunOutcome CClientRun::Finish(int timeoutMs) {
     // The connections of this run's entries; each one's close comes after all
     // that the client sent on it.
     CPeerJson s;
-    WaitUntil(
+    E2eWaitFor(
         [&] {
           s = m_link.Server(m_setup.Server, "game", "\"since\":" + std::to_string(m_logSize));
           const CPeerJson& log = s["log"];
@@ -329,35 +318,27 @@ std::vector<RowReport> RunRowsInParallel(const std::vector<std::string>& names,
 
 namespace {
 
-// Four clients' chairs; the watchers never connect, they only fill the lobby's list.
-// The room's texts run past a record's name field: read as a watcher they would show.
+// The lobby's roster with every chair a client's: rows in different chairs play
+// at one table side by side.
 const char kRoster[] = u8R"({"game_id": 1, "lobby_value": 0, "table": 3,
-  "room": {"id": 7, "name": "测试房间", "table_name": "三号桌", "options": 0, "table_options": 0,
-           "notice_period": 600, "texts": ["本房间每晚八点举行比赛，欢迎各位玩家报名参加", "欢迎光临"]},
+  "room": {"id": 7, "name": "测试房间", "table_name": "三号桌", "notice_period": 600},
   "players": [
-    {"chair": 0, "user_id": 1001, "name": "east", "nickname": "东家", "portrait": 1, "silver": 10000},
-    {"chair": 1, "user_id": 1002, "name": "south", "nickname": "南家", "portrait": 2, "silver": 10000},
-    {"chair": 2, "user_id": 1003, "name": "west", "nickname": "西家", "portrait": 3, "silver": 10000},
-    {"chair": 3, "user_id": 1004, "name": "north", "nickname": "北家", "portrait": 4, "silver": 10000}],
-  "watchers": [{"user_id": 2001, "name": "kan1", "chair": 0}, {"user_id": 2002, "name": "kan2", "chair": 1}]})";
+    {"chair": 0, "user_id": 1001, "name": "zhang", "silver": 10000},
+    {"chair": 1, "user_id": 1002, "name": "lisi", "silver": 8000},
+    {"chair": 2, "user_id": 1003, "name": "wangwu", "silver": 12000},
+    {"chair": 3, "user_id": 1004, "name": "zhaoliu", "silver": 9500}],
+  "watchers": [{"user_id": 2001, "name": "kanke", "chair": 0}]})";
 
 std::mutex g_suiteLock;
 std::unique_ptr<CE2eSuite> g_suite;
 std::string g_suiteError;
-
-// The lobby quits and the servers end while the test program still runs.
-class CSuiteEnd : public ::testing::Environment {
-public:
-  void TearDown() override { g_suite.reset(); }
-};
-::testing::Environment* const g_suiteEnd = ::testing::AddGlobalTestEnvironment(new CSuiteEnd);
 
 }  // namespace
 
 CE2eSuite* CE2eSuite::Get(std::string* error) {
   std::lock_guard<std::mutex> hold(g_suiteLock);
   if (!g_suite && g_suiteError.empty()) {
-    std::unique_ptr<CE2eSuite> suite(new CE2eSuite);
+    std::unique_ptr<CE2eSuite> suite(new CE2eSuite(CE2eHarness::Get()));
     if (suite->Make(&g_suiteError)) g_suite = std::move(suite);
   }
   if (error) *error = g_suiteError;
@@ -365,29 +346,12 @@ CE2eSuite* CE2eSuite::Get(std::string* error) {
 }
 
 bool CE2eSuite::Make(std::string* error) {
-  CPeerInfo info;
-  if (!info.Load() || !m_ctl.Open(info)) {
-    *error = "no peers: " + info.Error() + m_ctl.LastError();
+  if (!m_harness.Ready()) {
+    *error = m_harness.Error();
     return false;
   }
-  if (!m_install.Load()) {
-    *error = m_install.Error;
-    return false;
-  }
-  CPeerJson game;
-  if (!m_ctl.Ok("{\"cmd\":\"new_game\",\"key\":" + CPeerJson::Quote(m_install.Key("ServerKey")) +
-                    ",\"roster\":" + OneLine(kRoster) + "}",
-                &game)) {
-    *error = "new_game: " + game.Dump();
-    return false;
-  }
-  m_server = game["server"].AsString();
-  m_port = (int)game["port"].AsInt();
-  m_lobby.reset(new CTestLobby(m_ctl));
-  if (!m_lobby->Create(m_install, "\"server\":" + CPeerJson::Quote(m_server) +
-                                      ",\"client\":" + CPeerJson::Quote(m_install.ClientExe)) ||
-      !m_lobby->Start()) {
-    *error = "the lobby: " + m_lobby->Error();
+  if (!m_harness.NewGame("\"roster\":" + OneLine(kRoster), &m_game)) {
+    *error = m_harness.Error();
     return false;
   }
   return true;
@@ -415,10 +379,11 @@ void CE2eSuite::GiveChair(int chair) {
 RunSetup CE2eSuite::GameSetup(int chair, const std::string& moreLaunch) const {
   RunSetup setup;
   setup.Lobby = Lobby();
-  setup.Server = m_server;
+  setup.Server = m_game.Server;
   setup.GameServer = true;
   setup.Chair = chair;
-  setup.Launch = "\"user\":" + std::to_string(UserOf(chair));
+  // The lobby's own server is none: the line names this one's port.
+  setup.Launch = "\"user\":" + std::to_string(UserOf(chair)) + ",\"fields\":{\"port\":" + std::to_string(m_game.Port) + "}";
   if (!moreLaunch.empty()) setup.Launch += "," + moreLaunch;
   return setup;
 }

@@ -8,6 +8,7 @@
 
 // The peers' header first: it brings Winsock in before windows.h.
 #include "tests/client/e2e/ClientDriver.h"
+#include "tests/client/e2e/E2eHarness.h"
 #include "tests/support/TestLobby.h"
 
 #include <functional>
@@ -116,9 +117,6 @@ std::string VisibleTexts(DWORD pid);
 std::string ClientCopy(const CTestInstall& install, const std::string& name, const std::string& keys,
                        const std::string& web, std::string* error);
 
-// Waits until pred holds, polling every few milliseconds.
-bool WaitUntil(const std::function<bool()>& pred, int timeoutMs);
-
 // Rows run side by side, at most width at a time; each row's failures are
 // collected and reported by the caller's thread.
 struct RowReport {
@@ -128,20 +126,20 @@ struct RowReport {
 std::vector<RowReport> RunRowsInParallel(const std::vector<std::string>& names,
                                          const std::function<void(size_t, RowReport*)>& run, int width);
 
-// What the rows of one executable share: the installation, the game server (one
-// table whose four chairs are all clients, two watchers listed, a room with its
-// text block), and the lobby that starts every client. Made once, by the first
-// suite that asks; the chairs are lent to one row at a time.
+// What the rows of one executable share: the end-to-end harness (the peers, the
+// installation and the lobby program), one game server whose table has a client in
+// every chair, and the chairs, lent to one row at a time.
 class CE2eSuite {
 public:
   static CE2eSuite* Get(std::string* error);
-  const CTestInstall& Install() const { return m_install; }
-  const std::string& Lobby() const { return m_lobby->Name(); }
-  const std::string& GameServer() const { return m_server; }
-  int GamePort() const { return m_port; }
-  // The users of the chairs.
-  static int UserOf(int chair) { return 1001 + chair; }
-  static const int kWatchers = 2;
+  const CTestInstall& Install() const { return m_harness.Install(); }
+  const std::string& Lobby() const { return m_harness.Lobby().Name(); }
+  const std::string& GameServer() const { return m_game.Server; }
+  int GamePort() const { return m_game.Port; }
+  // The users of the chairs (as in the lobby's roster).
+  static int UserOf(int chair) { return kE2eMe + chair; }
+  // The watchers the lobby's table data lists.
+  static const int kWatchers = 1;
   // A free chair of the table for one row (waits for one), and its return.
   int TakeChair();
   void GiveChair(int chair);
@@ -149,12 +147,10 @@ public:
   RunSetup GameSetup(int chair, const std::string& moreLaunch = std::string()) const;
 
 private:
+  explicit CE2eSuite(CE2eHarness& harness) : m_harness(harness) {}
   bool Make(std::string* error);
-  CPeerControl m_ctl;
-  CTestInstall m_install;
-  std::string m_server;
-  int m_port = 0;
-  std::unique_ptr<CTestLobby> m_lobby;
+  CE2eHarness& m_harness;
+  CE2eGame m_game;
   std::mutex m_lock;
   bool m_free[4] = {true, true, true, true};
 };

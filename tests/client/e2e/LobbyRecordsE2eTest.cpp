@@ -108,6 +108,15 @@ struct RecordRow {
   Ending End;
 };
 
+// The room's text block after the watchers, as the lobby sends it when RoomInfo +320
+// says so; its texts run past a record's name field: read as a watcher they would show.
+std::string RoomTexts() {
+  Bytes block(360, 0);
+  const char texts[] = "本房间每晚八点举行比赛，欢迎各位玩家报名参加|欢迎光临";
+  memcpy(block.data(), texts, sizeof texts - 1);
+  return "\"patch\":[[320,\"01000000\"]],\"extra\":\"" + PeerHex(block.data(), block.size()) + "\"";
+}
+
 std::string HexPayload(const Bytes& b) { return "\"hex\":\"" + PeerHex(b.data(), b.size()) + "\""; }
 
 class LobbyRecordsE2eTest : public ::testing::Test {
@@ -145,7 +154,7 @@ void LobbyRecordsE2eTest::RunRow(const RecordRow& row, RowReport* report) {
   ROW_CHECK(entered, run.Error());
   if (entered) {
     HWND frame = run.Driver().Frame();
-    ROW_CHECK(WaitUntil([&] { return ListRows(frame) == players + listed; }, 10000),
+    ROW_CHECK(E2eWaitFor([&] { return ListRows(frame) == players + listed; }, 10000),
               "the lobby's own table data lists " + std::to_string(ListRows(frame)) + " rows");
     RowContext context = {chair, (chair + 1) % 4, &run.TableData(),
                           (uint32_t)(uintptr_t)NoticeWindow(run.Pid(), frame)};
@@ -210,8 +219,9 @@ TEST_F(LobbyRecordsE2eTest, EveryRecordThroughRealCopyData) {
        [listed](const RowContext& c) { return "\"type\":1," + HexPayload(WithWatchers(*c.Table, listed, 40)); },
        false, players + 32, 2, END_EXIT},
       {"a watcher count of -1: no watcher copied", table("\"watchers\":-1"), false, players + listed, 2, END_EXIT},
-      {"a watcher count beyond the records: the texts are no watcher", table("\"watchers\":9"), false,
-       players + listed, 2, END_EXIT},
+      {"a watcher count beyond the records: the room's texts are no watcher",
+       [](const RowContext&) { return "\"type\":1,\"watchers\":9," + RoomTexts(); }, false, players + listed, 2,
+       END_EXIT},
       {"a player left: his leave request, then the end", left(""), false, -1, 1, END_LEFT},
       {"a player left, another table", left("\"table\":4"), false, -1, 1, END_EXIT},
       {"a player left, another lobby window", left("\"window\":12345"), false, -1, 1, END_EXIT},
@@ -364,7 +374,7 @@ TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
                                        "\"id\":102000,\"activity\":" + std::to_string(activity) +
                                            ",\"to\":{\"user\":" + std::to_string(user) + "}");
         ROW_CHECK(pushed["ok"].AsBool(), "102000: " + pushed.Dump());
-        ROW_CHECK(WaitUntil([&] { return run.Driver().IsEnabled(IDC_TABLE_EXCHANGE); }, 20000),
+        ROW_CHECK(E2eWaitFor([&] { return run.Driver().IsEnabled(IDC_TABLE_EXCHANGE); }, 20000),
                   "the exchange button did not show");
         ROW_CHECK(run.Driver().Click(IDC_TABLE_EXCHANGE), "the exchange button");
         CPeerJson asked = link.Lobby(m_suite->Lobby(), "lobby_wait",
@@ -388,7 +398,7 @@ TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
           // A late answer comes once the page has asked without it.
           if (row.Answer != SIGN_LATE) answer();
           std::string page;
-          ROW_CHECK(WaitUntil([&] { return !(page = web.Request(activity)).empty(); }, 30000),
+          ROW_CHECK(E2eWaitFor([&] { return !(page = web.Request(activity)).empty(); }, 30000),
                     "the exchange page was not asked for: " + web.Log());
           if (row.Answer == SIGN_LATE) answer();
           ROW_CHECK(QueryValue(page, "uid") == std::to_string(user), "the page's user: " + page);
