@@ -123,6 +123,12 @@ struct RowReport {
   std::string Name;
   std::vector<std::string> Failures;
 };
+// Inside a row's function: a failed check is noted in the row's report (*report).
+#define ROW_CHECK(cond, what)                                   \
+  do {                                                          \
+    if (!(cond)) report->Failures.push_back(std::string(what)); \
+  } while (0)
+
 std::vector<RowReport> RunRowsInParallel(const std::vector<std::string>& names,
                                          const std::function<void(size_t, RowReport*)>& run, int width);
 

@@ -130,11 +130,6 @@ protected:
   CE2eSuite* m_suite = nullptr;
 };
 
-#define ROW_CHECK(cond, what)                                   \
-  do {                                                          \
-    if (!(cond)) report->Failures.push_back(std::string(what)); \
-  } while (0)
-
 void LobbyRecordsE2eTest::RunRow(const RecordRow& row, RowReport* report) {
   CRowLink link;
   std::string error;

@@ -62,7 +62,7 @@ struct Row {
   int LeaveKind;        // the leave request's kind, or kNoLeave
   int Enters;           // enter requests the server saw, or kAny
   std::string Patch;    // ACT_RESEND_EXIT: the table data's patch
-  std::string Exe;      // "keys:..." a copy of the client beside a dorq.ini of these keys
+  std::string Exe;      // keys ("Name=Value;...", "-" none) of a copy of the client (ClientCopy)
 };
 
 class StartupE2eTest : public ::testing::Test {
@@ -77,11 +77,6 @@ protected:
 
   CE2eSuite* m_suite = nullptr;
 };
-
-#define ROW_CHECK(cond, what)                                      \
-  do {                                                             \
-    if (!(cond)) report->Failures.push_back(std::string(what));    \
-  } while (0)
 
 void StartupE2eTest::RunRow(const Row& row, int index, RowReport* report) {
   CRowLink link;
