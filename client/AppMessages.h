@@ -22,6 +22,12 @@
 // To the player list (posted by the look-request notice): the watcher's user id,
 // 1 allow / 0 forbid.
 #define WM_ALLOW_LOOK (WM_APP + 3358)
+// Sent by a pane to the main window around a box that ends the client, so that it
+// takes its turn with the frame's own ending boxes: wParam 1 before the box (the
+// answer ENDING_BOX_SKIP: show nothing, another ending is under way), 0 after it.
+// A window that does not know it answers 0: show the box.
+#define WM_ENDING_BOX (WM_APP + 3360)
+enum { ENDING_BOX_SHOW = 1, ENDING_BOX_SKIP = 2 };
 
 // To the lobby's window (posted only while it exists).
 #define WM_LOBBY_SHOWUSER (WM_APP + 4360)  // the main window, a user id: the lobby answers with his details

@@ -45,6 +45,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
   ON_WM_COPYDATA()
   ON_MESSAGE(WM_NET_MESSAGE, OnServerMessage)
   ON_MESSAGE(WM_GAME_ENTERED, OnGameEntered)
+  ON_MESSAGE(WM_ENDING_BOX, OnEndingBox)
   ON_MESSAGE(WM_NOTICE_DOWNLOADED, OnNoticeDownloaded)
   ON_WM_CLOSE()
   ON_WM_TIMER()
@@ -279,6 +280,13 @@ void CMainFrame::EndTableWithBox(const CString& text, int seconds) {
     m_ending.EndBox();
   }
   PostClose();
+}
+
+LRESULT CMainFrame::OnEndingBox(WPARAM wParam, LPARAM) {
+  if (wParam != 0) return m_ending.BeginBox() ? ENDING_BOX_SHOW : ENDING_BOX_SKIP;
+  // A close that came while the pane's box was open runs now.
+  if (m_ending.EndBox()) PostClose();
+  return ENDING_BOX_SHOW;
 }
 
 void CMainFrame::OnConnectionLost() {

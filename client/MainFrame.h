@@ -93,6 +93,7 @@ protected:
   afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
   afx_msg LRESULT OnServerMessage(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnGameEntered(WPARAM wParam, LPARAM lParam);
+  afx_msg LRESULT OnEndingBox(WPARAM wParam, LPARAM lParam);
   afx_msg LRESULT OnNoticeDownloaded(WPARAM wParam, LPARAM lParam);
   afx_msg void OnClose();
   afx_msg void OnTimer(UINT_PTR nIDEvent);

@@ -2,6 +2,7 @@
 
 #include <mmsystem.h>
 
+#include "client/AppMessages.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
 #include "net/ResourceSound.h"
@@ -484,7 +485,17 @@ BOOL CTableView::RunBox(const char* text, UINT style) {
 
 BOOL CTableView::ShowScoreSheet(const char* text) { return RunBox(text, MB_OK | MB_ICONINFORMATION); }
 
-BOOL CTableView::ShowMessage(const char* text) { return RunBox(text, MB_OK | MB_ICONINFORMATION); }
+BOOL CTableView::ShowMessage(const char* text) {
+  // The failed start request's box ends the client: it takes its turn with the
+  // frame's ending boxes, so that a connection-lost box does not stack on it and
+  // the close that follows runs once.
+  CWnd* main = AfxGetMainWnd();
+  HWND frame = main != nullptr ? main->GetSafeHwnd() : NULL;
+  if (frame != NULL && ::SendMessageA(frame, WM_ENDING_BOX, 1, 0) == ENDING_BOX_SKIP) return GetSafeHwnd() != NULL;
+  BOOL alive = RunBox(text, MB_OK | MB_ICONINFORMATION);
+  if (frame != NULL && ::IsWindow(frame)) ::SendMessageA(frame, WM_ENDING_BOX, 0, 0);
+  return alive;
+}
 
 BOOL CTableView::ShowTimedBox(const char* text, int seconds, TableBoxIcon icon) {
   CGameApp* app = CGameApp::Get();

@@ -105,13 +105,24 @@ bool CE2eClient::Launch(const std::string& members) {
     m_error = "lobby_launch: " + m_h.Lobby().Error();
     return false;
   }
+  m_line = answer["line"].AsString();
   m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_pid);
   return true;
 }
 
-bool CE2eClient::WaitEntered(int timeoutMs) {
+bool CE2eClient::Adopt(DWORD pid, int since) {
+  if (m_process != NULL) ::CloseHandle(m_process);
+  m_pid = pid;
+  m_since = since;
+  m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_pid);
+  return m_process != NULL;
+}
+
+bool CE2eClient::WaitEntered(int timeoutMs, int count) {
   CPeerJson got;
-  if (!Game("game_wait", "\"log\":\"enter\",\"timeout_ms\":" + std::to_string(timeoutMs), &got) ||
+  if (!Game("game_wait", "\"log\":\"enter\",\"count\":" + std::to_string(count) + ",\"timeout_ms\":" +
+                             std::to_string(timeoutMs),
+            &got) ||
       !got["done"].AsBool()) {
     m_error = "the server saw no entry: " + got.Dump();
     return false;

@@ -92,13 +92,19 @@ public:
   // command (e.g. "\"user\":2001" for the watcher). Marks where the row's lobby
   // events and the server's log begin.
   bool Launch(const std::string& members = std::string());
-  // The server saw the entry (code 10) and the table's window is up.
-  bool WaitEntered(int timeoutMs = 60000);
+  // Takes over a client that another one started (a relaunched copy): its process
+  // and the lobby's events from since (the first one's Since()) on.
+  bool Adopt(DWORD pid, int since);
+  // The server saw the count-th entry (code 10) and the table's window is up.
+  bool WaitEntered(int timeoutMs = 60000, int count = 1);
   // Presses Start and waits until the deal is over and the turns are timed (the
   // clock runs); the bots must get ready by themselves (ready_ms 0, the default).
   bool StartGame(int timeoutMs = 60000);
 
   DWORD Pid() const { return m_pid; }
+  // The launch line as the lobby wrote it (UTF-8).
+  const std::string& Line() const { return m_line; }
+  int Since() const { return m_since; }
   CClientDriver& Driver() { return m_driver; }
   const std::string& Error() const { return m_error; }
 
@@ -138,5 +144,6 @@ private:
   DWORD m_pid = 0;
   HANDLE m_process = NULL;
   int m_since = 0;
+  std::string m_line;
   std::string m_error;
 };

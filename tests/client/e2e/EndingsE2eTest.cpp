@@ -5,6 +5,8 @@
 // (exit code 0: no crash), or that the window stayed when the ending was refused.
 #include "tests/client/e2e/E2eHarness.h"
 
+#include "client/table/TableResources.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -51,6 +53,15 @@ bool PlayerLeft(CE2eClient& c, int chair) {
 bool Drained(CE2eClient& c, int value) {
   return c.Push("\"id\":100998,\"value\":" + std::to_string(value)) &&
          !c.WaitLobby("forward", "{\"lparam\":" + std::to_string(value) + "}").IsNull();
+}
+
+// How many requests of an id the server has received.
+int Received(CE2eClient& c, int id) {
+  CPeerJson got;
+  if (!c.Game("received", "\"conn\":\"all\"", &got)) return 0;
+  int n = 0;
+  for (size_t i = 0; i < got["messages"].Size(); ++i) n += got["messages"][i]["id"].AsInt() == id ? 1 : 0;
+  return n;
 }
 
 bool OneBoxFor(CE2eClient& c, int ms) {
@@ -136,6 +147,20 @@ const EndingRow kRows[] = {
        return c.Press(u8"系统对此作断线逃跑处理", IDOK, 30000);
      },
      false, {kMyLeave}, 2, 0, 0},
+    {"StartRequestFailed", R"("config":{"think_ms":null},"script":{"replies":{"100099":[{"action":"game"},{"action":"ignore"}]}})",
+     "", false,
+     [](CE2eClient& c) {
+       // The table data again makes the client enter again; while it waits for the
+       // answer (30 seconds), the user presses Start and the connection is reset:
+       // the start request goes out on a dead connection. Its box stands alone: the
+       // connection-lost notice behind it shows nothing.
+       if (!CE2eHarness::Get().Lobby().Ok("lobby_send", "\"type\":1")) return false;
+       if (!E2eWaitFor([&] { return Received(c, 100099) >= 2; }, 15000)) return false;
+       if (!c.Driver().Click(IDC_TABLE_START) || !c.CloseConnection("rst")) return false;
+       if (!E2eWaitFor([&] { return !c.BoxTexts().empty(); }, 45000)) return false;
+       return OneBoxFor(c, 1500) && c.Press(u8"请求发送失败", IDOK);
+     },
+     false, {}, 2, 0, 0},
     {"LobbyWindowDestroyed", kHeld, "", false,
      [](CE2eClient& c) { return CE2eHarness::Get().Lobby().Ok("lobby_destroy"); }, false, {}, 0, 0, 0},
     // ---- one ending at a time ----
@@ -211,7 +236,8 @@ TEST_P(Endings, Row) {
   if (row.Start && !row.LookOn) ASSERT_TRUE(c.StartGame()) << c.Error();
   const uint32_t frame = (uint32_t)(UINT_PTR)c.Driver().Frame();
 
-  ASSERT_TRUE(row.Act(c)) << c.Error();
+  ASSERT_TRUE(row.Act(c)) << c.Error() << "; the client's boxes: " << ::testing::PrintToString(c.BoxTexts())
+                          << (c.IsRunning() ? "; it runs" : "; it has ended") << "; leaves: " << ToString(c.Leaves());
   if (row.Keeps) {
     // The box has gone; nothing left the client, and it is still there.
     EXPECT_TRUE(E2eWaitFor([&] { return c.BoxTexts().empty(); }, 15000));
@@ -236,3 +262,136 @@ INSTANTIATE_TEST_SUITE_P(E2e, Endings, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<EndingRow>& info) { return std::string(info.param.Name); });
 
 }  // namespace
+
+namespace {
+
+const char* const kUserNames[4] = {"zhang", "lisi", "wangwu", "zhaoliu"};
+
+std::vector<std::string> SplitLine(std::string line) {
+  if (line.size() >= 2 && line.front() == '"' && line.back() == '"') line = line.substr(1, line.size() - 2);
+  std::vector<std::string> fields;
+  size_t at = 0;
+  for (;;) {
+    size_t bar = line.find('|', at);
+    fields.push_back(line.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) return fields;
+    at = bar + 1;
+  }
+}
+
+// Ends a client whose game runs with the exit button and OK, and checks that it left
+// once and told the lobby once.
+void ExitWhileTheGameRuns(CE2eClient& c, const char* what) {
+  SCOPED_TRACE(what);
+  const uint32_t frame = (uint32_t)(UINT_PTR)c.Driver().Frame();
+  ASSERT_TRUE(ExitAndConfirm(c, IDOK)) << c.Error();
+  long long code = -1;
+  ASSERT_TRUE(c.WaitExited(30000, &code)) << c.Error();
+  EXPECT_EQ(0, code);
+  ASSERT_TRUE(c.WaitLeaves(1)) << ToString(c.Leaves());
+  EXPECT_EQ(ToString({kMyLeave}), ToString(c.Leaves()));
+  CPeerJson notices = c.ExitNotices();
+  ASSERT_EQ(1u, notices.Size()) << notices.Dump();
+  EXPECT_EQ(2, notices[0]["type"].AsInt());
+  EXPECT_EQ((long long)frame, notices[0]["window"].AsInt());
+}
+
+}  // namespace
+
+// A whole game against three bots, played through the window by the driver, to the
+// score sheet, whose texts are the server's settlement; then the exit button.
+TEST(E2eGame, AWholeGameToTheScoreSheet) {
+  CE2eHarness& h = CE2eHarness::Get();
+  ASSERT_TRUE(h.Ready()) << h.Error();
+  CE2eGame game;
+  ASSERT_TRUE(h.NewGame(R"("config":{"seed":5})", &game)) << h.Error();
+  CE2eClient c(h, game);
+  ASSERT_TRUE(c.Launch()) << c.Error();
+  ASSERT_TRUE(c.WaitEntered()) << c.Error();
+  PlayOptions options;
+  options.Server = game.Server;
+  options.TimeoutMs = 150000;
+  PlayResult played;
+  ASSERT_TRUE(PlayGames(h.Ctl(), c.Driver(), options, &played)) << played.Error;
+  ASSERT_EQ(1u, played.Sheets.size());
+  EXPECT_GT(played.Plays, 0);
+
+  CPeerJson state;
+  ASSERT_TRUE(c.Game("game", R"("since":1000000000)", &state));
+  const CPeerJson& result = state["result"];
+  const std::string& sheet = played.Sheets[0];
+  EXPECT_NE(std::string::npos, sheet.find(result["kind_name"].AsString())) << sheet;
+  for (int chair = 0; chair < 4; ++chair) {
+    std::string line = std::string(kUserNames[chair]) + u8"：" + std::to_string(result["score"][chair].AsInt()) + u8"分";
+    EXPECT_NE(std::string::npos, sheet.find(line)) << line << " in " << sheet;
+  }
+
+  // No game runs any more: the exit button closes at once.
+  const uint32_t frame = (uint32_t)(UINT_PTR)c.Driver().Frame();
+  ASSERT_TRUE(ExitButton(c));
+  long long code = -1;
+  ASSERT_TRUE(c.WaitExited(30000, &code)) << c.Error();
+  EXPECT_EQ(0, code);
+  ASSERT_TRUE(c.WaitLeaves(1)) << ToString(c.Leaves());
+  EXPECT_EQ(ToString({kMyLeave}), ToString(c.Leaves()));
+  CPeerJson notices = c.ExitNotices();
+  ASSERT_EQ(1u, notices.Size()) << notices.Dump();
+  EXPECT_EQ(2, notices[0]["type"].AsInt());
+  EXPECT_EQ((long long)frame, notices[0]["window"].AsInt());
+}
+
+// A refused play whose re-sync fails too: the client ends without an exit notice or
+// a leave request reaching the server, and a new copy of it starts with the same
+// line but the watcher flag 0 and the relaunched flag 1, enters and takes the chair.
+TEST(E2eGame, TheRelaunchAfterAFailedResync) {
+  CE2eHarness& h = CE2eHarness::Get();
+  ASSERT_TRUE(h.Ready()) << h.Error();
+  CE2eGame game;
+  ASSERT_TRUE(h.NewGame(R"("config":{"think_ms":null},"deal":{"dealer":2},
+                            "script":{"replies":{"100102":{"code":20},"100151":{"code":11}}})",
+                        &game))
+      << h.Error();
+  CE2eClient first(h, game);
+  ASSERT_TRUE(first.Launch()) << first.Error();
+  ASSERT_TRUE(first.WaitEntered()) << first.Error();
+  ASSERT_TRUE(first.StartGame()) << first.Error();
+
+  // My partner dealt: I lead. The server refuses the play.
+  CPeerJson state, hint;
+  ASSERT_TRUE(E2eWaitFor([&] { return first.Driver().IsShown(IDC_TABLE_PLAY); }, 15000));
+  ASSERT_TRUE(first.Game("game", R"("since":1000000000)", &state));
+  ASSERT_EQ(0, state["turn"].AsInt());
+  ASSERT_TRUE(first.Game("game_hint", R"("chair":0)", &hint)) << first.Error();
+  std::vector<int> hand, ids;
+  for (size_t i = 0; i < state["hands"][0].Size(); ++i) hand.push_back((int)state["hands"][0][i].AsInt());
+  for (size_t i = 0; i < hint["ids"].Size(); ++i) ids.push_back((int)hint["ids"][i].AsInt());
+  ASSERT_TRUE(first.Driver().SelectCards(hand, ids, 0));
+  ASSERT_TRUE(E2eWaitFor([&] { return first.Driver().IsEnabled(IDC_TABLE_PLAY); }, 5000));
+  ASSERT_TRUE(first.Driver().Click(IDC_TABLE_PLAY));
+
+  long long code = -1;
+  ASSERT_TRUE(first.WaitExited(30000, &code)) << first.Error();
+  EXPECT_EQ(0, code);
+  CPeerJson announced = h.Lobby().Wait("gamewnd", "{}", 2, 60000, first.Since());
+  ASSERT_FALSE(announced.IsNull()) << h.Lobby().Error();
+  const CPeerJson& again = announced[1];
+  ASSERT_NE((long long)first.Pid(), again["pid"].AsInt());
+  EXPECT_EQ(0u, first.ExitNotices().Size()) << "the relaunching copy tells the lobby nothing";
+  EXPECT_EQ(0u, first.Leaves().size()) << ToString(first.Leaves());
+
+  // The new line: the launch's own fields, with the watcher flag 0 and relaunched 1.
+  std::vector<std::string> was = SplitLine(first.Line());
+  std::vector<std::string> now = SplitLine(again["line"].AsString());
+  ASSERT_EQ(12u, was.size()) << first.Line();
+  ASSERT_EQ(12u, now.size()) << again["line"].AsString();
+  for (size_t i = 0; i < 12; ++i) {
+    if (i == 8) EXPECT_EQ("0", now[i]) << "the watcher flag";
+    else if (i == 9) EXPECT_EQ("1", now[i]) << "the relaunched flag";
+    else EXPECT_EQ(was[i], now[i]) << "field " << i;
+  }
+
+  CE2eClient second(h, game);
+  ASSERT_TRUE(second.Adopt((DWORD)again["pid"].AsInt(), first.Since()));
+  ASSERT_TRUE(second.WaitEntered(60000, 2)) << second.Error();
+  ExitWhileTheGameRuns(second, "the relaunched copy");
+}
