@@ -297,10 +297,14 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
         driver.LowerAll();
         lastTurnSerial = -1;
       }
-    } else if (driver.IsEnabled(IDC_TABLE_PASS)) {
+    } else if (E2eWaitFor([&] { return driver.IsEnabled(IDC_TABLE_PASS); }, 3000)) {
       Note(options, "pass");
       driver.Click(IDC_TABLE_PASS);
       ++r.Passes;
+    } else {
+      // Not yet (or no longer) passable here: look again.
+      lastTurnSerial = -1;
+      continue;
     }
     // The move reaches the server (or the turn passes on) before the next look.
     E2eWaitFor(

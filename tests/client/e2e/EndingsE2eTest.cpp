@@ -304,15 +304,28 @@ TEST(E2eGame, AWholeGameToTheScoreSheet) {
   CE2eHarness& h = CE2eHarness::Get();
   ASSERT_TRUE(h.Ready()) << h.Error();
   CE2eGame game;
-  ASSERT_TRUE(h.NewGame(R"("config":{"seed":5})", &game)) << h.Error();
+  // Time enough for every turn however slowly the machine runs, and no automatic
+  // play counted: the game is the driver's to play.
+  ASSERT_TRUE(h.NewGame(R"("config":{"seed":5,"turn_seconds":90,"auto_limit":0})", &game)) << h.Error();
   CE2eClient c(h, game);
   ASSERT_TRUE(c.Launch()) << c.Error();
   ASSERT_TRUE(c.WaitEntered()) << c.Error();
   PlayOptions options;
   options.Server = game.Server;
-  options.TimeoutMs = 150000;
+  options.TimeoutMs = 60000;
+  std::string moves;
+  options.Log = [&](const std::string& text) { moves += text + "\n"; };
   PlayResult played;
-  ASSERT_TRUE(PlayGames(h.Ctl(), c.Driver(), options, &played)) << played.Error;
+  if (!PlayGames(h.Ctl(), c.Driver(), options, &played)) {
+    CPeerJson state;
+    c.Game("game", R"("since":0)", &state);
+    FAIL() << played.Error << "\n" << moves << "\nthe server: phase " << state["phase"].Dump() << " turn "
+           << state["turn"].Dump() << " must_lead " << state["must_lead"].Dump() << " counts " << state["counts"].Dump()
+           << " finished " << state["finished"].Dump() << " timed " << state["timed"].Dump() << " awaiting "
+           << state["awaiting"].Dump() << "\nlog tail " << state["log"][state["log"].Size() - 3].Dump()
+           << state["log"][state["log"].Size() - 2].Dump() << state["log"][state["log"].Size() - 1].Dump()
+           << "\nboxes " << ::testing::PrintToString(c.BoxTexts());
+  }
   ASSERT_EQ(1u, played.Sheets.size());
   EXPECT_GT(played.Plays, 0);
 
