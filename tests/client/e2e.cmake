@@ -55,5 +55,5 @@ if(NOT DORQ_NATIVE)
     COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/e2e/run_command_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_BINARY_DIR}/run-wineprefix)
   set_tests_properties(run_command_test PROPERTIES TIMEOUT 400)
 
-  dorq_e2e_test(endings_e2e_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e/EndingsE2eTest.cpp SHARDS 3)
+  dorq_e2e_test(endings_e2e_test SOURCES ${CMAKE_CURRENT_LIST_DIR}/e2e/EndingsE2eTest.cpp SHARDS 2)
 endif()

@@ -233,7 +233,9 @@ TEST_P(Endings, Row) {
   }
   ASSERT_TRUE(c.Launch(row.Launch)) << c.Error();
   ASSERT_TRUE(c.WaitEntered()) << c.Error();
-  if (row.Start && !row.LookOn) ASSERT_TRUE(c.StartGame()) << c.Error();
+  if (row.Start && !row.LookOn) {
+    ASSERT_TRUE(c.StartGame()) << c.Error();
+  }
   const uint32_t frame = (uint32_t)(UINT_PTR)c.Driver().Frame();
 
   ASSERT_TRUE(row.Act(c)) << c.Error() << "; the client's boxes: " << ::testing::PrintToString(c.BoxTexts())
@@ -255,7 +257,9 @@ TEST_P(Endings, Row) {
       << got.Dump();
   EXPECT_EQ(ToString(row.Leaves), ToString(c.Leaves())) << "the leave requests the server received";
   CheckExitNotice(c, row, frame);
-  if (std::string(row.Name) == "LobbyWindowDestroyed") ASSERT_TRUE(h.RestartLobby()) << h.Error();
+  if (std::string(row.Name) == "LobbyWindowDestroyed") {
+    ASSERT_TRUE(h.RestartLobby()) << h.Error();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(E2e, Endings, ::testing::ValuesIn(kRows),
