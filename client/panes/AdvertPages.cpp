@@ -6,5 +6,8 @@
 CString ChooseAdvertPage(const CString& configured, const RoomInfo& room, int32_t gameId, BOOL banner) {
   if (!configured.IsEmpty()) return configured;
   CString host = FieldText(room.AdvertHost, sizeof room.AdvertHost);
+  // A room without an advert host has no page: an address without a host would only
+  // fail to load.
+  if (host.IsEmpty()) return CString();
   return DefaultAdvertUrl(banner, host, gameId);
 }

@@ -12,4 +12,5 @@
 // configured: the ini value without its surrounding spaces ("" when missing). The
 // host is read only inside its field, which the lobby may fill without a
 // terminator.
+// Empty when neither names a page: a room without an advert host has none.
 CString ChooseAdvertPage(const CString& configured, const RoomInfo& room, int32_t gameId, BOOL banner);

@@ -23,5 +23,5 @@ void CAdvertView::OnGameEntered() {
   CGameApp* app = CGameApp::Get();
   if (app == nullptr) return;
   m_strPage = ChooseAdvertPage(ReadAdvertUrl(app->GameIniPath, FALSE), app->Room, app->Launch.GameId, FALSE);
-  Navigate2(m_strPage, 0, NULL, NULL, NULL, 0);
+  if (!m_strPage.IsEmpty()) Navigate2(m_strPage, 0, NULL, NULL, NULL, 0);
 }

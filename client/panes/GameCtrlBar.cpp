@@ -107,6 +107,6 @@ LRESULT CGameCtrlBar::OnGameEntered(WPARAM, LPARAM) {
   CGameApp* app = CGameApp::Get();
   if (app == nullptr || m_banner.m_hWnd == NULL) return 0;
   m_strBanner = ChooseAdvertPage(ReadAdvertUrl(app->GameIniPath, TRUE), app->Room, app->Launch.GameId, TRUE);
-  m_banner.Navigate2(m_strBanner, 0, NULL, NULL, NULL, 0);
+  if (!m_strBanner.IsEmpty()) m_banner.Navigate2(m_strBanner, 0, NULL, NULL, NULL, 0);
   return 0;
 }

@@ -176,6 +176,30 @@ TEST(FrameTableData, TheTextBlockIsSplitUntilTheFirstEmptyPart) {
   EXPECT_EQ(356, data.GetRoomText(1).GetLength());
 }
 
+TEST(FrameTableData, TheTextBlockIsNeverReadAsAWatcher) {
+  struct Case {
+    int32_t watcherCount;
+    int watcherRecords;
+    int expectWatchers;
+  };
+  // The block's 360 bytes hold more than one record's worth: a count above the records
+  // present must not turn them into a watcher.
+  const Case cases[] = {{1, 1, 1}, {2, 1, 1}, {5, 0, 0}, {0x7fffffff, 2, 2}};
+  for (const Case& c : cases) {
+    Payload payload;
+    payload.withText = true;
+    payload.text = std::string("room one|room two") + std::string(360 - 17, '\0');
+    payload.block.LookOnCount = c.watcherCount;
+    for (int i = 0; i < c.watcherRecords; ++i) payload.records.push_back(Player(200 + i, 0, 1));
+    std::vector<BYTE> bytes = payload.Bytes();
+    CFrameTableData data;
+    data.Apply(bytes.data(), bytes.size(), 1, 0, 0);
+    EXPECT_EQ(c.expectWatchers, data.LastWatcherRecords) << c.watcherCount << "/" << c.watcherRecords;
+    EXPECT_STREQ("room one", data.GetRoomText(0)) << c.watcherCount << "/" << c.watcherRecords;
+    EXPECT_STREQ("room two", data.GetRoomText(1));
+  }
+}
+
 TEST(FrameTableData, AShortPayloadChangesNothingAndLaterDataKeepsWhatItDoesNotCarry) {
   CFrameTableData data;
   std::vector<BYTE> tiny(619, 0xFF);

@@ -221,6 +221,12 @@ TEST(AdvertPages, ConfiguredOrTheRoomsHost) {
   EXPECT_EQ("http://ads.example/advert/window/31/qd.htm", S(ChooseAdvertPage("", room, 31, FALSE)));
   EXPECT_EQ("http://ads.example/advert/banner/31/qd.htm", S(ChooseAdvertPage("", room, 31, TRUE)));
   EXPECT_EQ("http://mine.example/x.htm", S(ChooseAdvertPage("http://mine.example/x.htm", room, 31, TRUE)));
+  // Without a host in the room there is nothing to load, unless the ini names a page.
+  RoomInfo noHost;
+  memset(&noHost, 0, sizeof noHost);
+  EXPECT_EQ("", S(ChooseAdvertPage("", noHost, 31, FALSE)));
+  EXPECT_EQ("", S(ChooseAdvertPage("", noHost, 31, TRUE)));
+  EXPECT_EQ("http://mine.example/x.htm", S(ChooseAdvertPage("http://mine.example/x.htm", noHost, 31, FALSE)));
   // A host that fills its field has no terminator: it is read up to the field's end
   // and never into the notice host behind it.
   memset(room.AdvertHost, 'h', sizeof room.AdvertHost);
