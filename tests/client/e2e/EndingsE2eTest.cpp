@@ -28,6 +28,10 @@ struct EndingRow {
   int ExitType;  // the exit notice's type, 0 for none
   int LookOn;
   int Lost;
+  // For a window that stays: how the row ends it afterwards (null: the exit button
+  // and OK); and a lobby_config for the row's launch (reset after it).
+  std::function<bool(CE2eClient&)> Then = nullptr;
+  const char* LobbyConfig = nullptr;
 };
 
 std::ostream& operator<<(std::ostream& os, const EndingRow& row) { return os << row.Name; }
@@ -88,6 +92,14 @@ const EndingRow kRows[] = {
               E2eWaitFor([&] { return c.BoxTexts().empty(); }, 20000);
      },
      true, {kMyLeave}, 2, 0, 0},
+    {"TheRoomRefusesLeavingARunningGame", kHeld, "", true,
+     [](CE2eClient& c) { return ExitButton(c) && c.Press(u8"生命不息，战斗不止，请继续游戏。", IDOK); }, true, {}, 2, 0,
+     0,
+     [](CE2eClient& c) {
+       // The table ends when a player quits: the connection is gone, and so is the game.
+       return c.Push("\"id\":101022,\"chair\":1,\"forced\":0") && c.Press(u8"已经离开，游戏结束。", IDOK);
+     },
+     R"("table":{"patch":[[16,"00400000"]]})"},
     {"ConnectionLostWhileSeatedWithTheClockRunning", kHeld, "", true,
      [](CE2eClient& c) {
        return c.CloseConnection() &&
@@ -231,8 +243,14 @@ TEST_P(Endings, Row) {
     ASSERT_TRUE(c.Game("game_wait", R"("phase":"playing","timeout_ms":30000)", &got) && got["done"].AsBool())
         << got.Dump();
   }
+  if (row.LobbyConfig != nullptr) {
+    ASSERT_TRUE(h.Lobby().Ok("lobby_config", row.LobbyConfig)) << h.Lobby().Error();
+  }
   ASSERT_TRUE(c.Launch(row.Launch)) << c.Error();
   ASSERT_TRUE(c.WaitEntered()) << c.Error();
+  if (row.LobbyConfig != nullptr) {
+    ASSERT_TRUE(h.Lobby().Ok("lobby_config", R"("table":{"patch":[]})")) << h.Lobby().Error();
+  }
   if (row.Start && !row.LookOn) {
     ASSERT_TRUE(c.StartGame()) << c.Error();
   }
@@ -246,8 +264,12 @@ TEST_P(Endings, Row) {
     EXPECT_TRUE(c.IsRunning() && c.Driver().IsAlive());
     EXPECT_EQ(0u, c.Leaves().size()) << ToString(c.Leaves());
     EXPECT_EQ(0u, c.ExitNotices().Size());
-    // A later close still runs, once.
-    ASSERT_TRUE(ExitAndConfirm(c, IDOK)) << c.Error();
+    // A later ending still runs, once.
+    if (row.Then) {
+      ASSERT_TRUE(row.Then(c)) << c.Error();
+    } else {
+      ASSERT_TRUE(ExitAndConfirm(c, IDOK)) << c.Error();
+    }
   }
   long long code = -1;
   ASSERT_TRUE(c.WaitExited(30000, &code)) << c.Error();
