@@ -26,7 +26,7 @@ const size_t kTableDataBlock = 444;
 const size_t kTableDataPlayers = 620;
 const size_t kTableDataLookOns = 1900;
 // The room's texts after the watcher records, when RoomInfo says there are some.
-const size_t kTableDataTextBlock = 360;
+const size_t kTableDataTextBlock = kLobbyRoomTextBlock;
 
 // The state of a running game, the body of the enter and table replies. Chairs are
 // absolute; ids are card ids, -1 for none.
@@ -55,7 +55,7 @@ struct TableSnapshot {
 const int32_t kSnapshotHasLastPlay = 4;
 
 static_assert(kTableDataBlock == sizeof(RoomInfo), "table data");
-static_assert(kTableDataPlayers == kTableDataBlock + sizeof(TableBlock), "table data");
+static_assert(kTableDataPlayers == kLobbyTableHead, "table data");
 static_assert(kTableDataLookOns == kTableDataPlayers + kSeatCount * sizeof(PlayerInfo), "table data");
 
 static_assert(sizeof(TableSnapshot) == 408, "TableSnapshot");

@@ -20,16 +20,9 @@ size_t LobbyRecordMinSize(uint32_t type) {
 
 void BuildExitNotice(const LaunchParams& launch, uint32_t frameToken, int32_t programTooOld,
                      int32_t lostWhileSeated, int32_t updateVersion, ExitNotice* notice) {
-  memset(notice, 0, sizeof *notice);
-  notice->GameWindow = frameToken;
-  notice->UserId = launch.UserId;
-  notice->TableNo = launch.TableNo;
-  notice->Chair = launch.ChairNo;
-  notice->ProgramTooOld = programTooOld;
-  notice->LookOn = launch.LookOn;
-  notice->LostWhileSeated = lostWhileSeated;
-  notice->GameId = launch.GameId;
-  notice->UpdateVersion = updateVersion;
+  ExitNoticeValues values = {frameToken,      launch.UserId,   launch.TableNo, launch.ChairNo, programTooOld,
+                             launch.LookOn,   lostWhileSeated, launch.GameId,  updateVersion};
+  *notice = MakeExitNotice(values);
 }
 
 BOOL AcceptPlayerLeft(const PlayerLeftData& data, const LaunchParams& launch, BOOL tableGoesOn) {

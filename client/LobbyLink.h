@@ -39,13 +39,8 @@ enum : uint32_t {
   LOBBYDATA_USER_INFO = 7,
   LOBBYDATA_SIGN = 14,
 };
-// The exit notice's types (to the lobby, in the clear).
-enum : uint32_t {
-  GAMEDATA_EXIT = 2,
-  GAMEDATA_EXIT_DROPPED = 5,  // the connection was lost while seated
-};
-
-// ExitNotice and PlayerLeftData: net/LobbyRecords.h (every game reads them).
+// ExitNotice, PlayerLeftData, the exit notice's types (GAMEDATA_EXIT...) and
+// ExitNoticeType: net/LobbyRecords.h (every game reads them).
 
 // The smallest payload a record of the type must have (the table data with no
 // watchers for type 1); 0 for a type the client does not take. Longer payloads are
@@ -57,9 +52,6 @@ size_t LobbyRecordMinSize(uint32_t type);
 // it existed) and the flags the start-up and the frame have set.
 void BuildExitNotice(const LaunchParams& launch, uint32_t frameToken, int32_t programTooOld,
                      int32_t lostWhileSeated, int32_t updateVersion, ExitNotice* notice);
-inline uint32_t ExitNoticeType(int32_t lostWhileSeated) {
-  return lostWhileSeated ? GAMEDATA_EXIT_DROPPED : GAMEDATA_EXIT;
-}
 
 // Whether a departed-player record concerns this client: the table goes on, and it
 // names this launch's lobby window and table and a chair 0..3.

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "net/LobbyRecords.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/WinTypes.h"
 
@@ -21,17 +22,7 @@
 const ULONG_PTR kLobbySignAnswerType = 14;
 const size_t kSignTextLimit = 255;
 
-// The lobby's answer (280 bytes).
-struct SignAnswer {
-  int32_t UserId;
-  int32_t Reserved4;
-  char Sign[256];
-  int32_t Reserved264;
-  int32_t Token;  // the lParam of the WM_LOBBY_GETSIGN it answers
-  BYTE Reserved272[8];
-};
-static_assert(sizeof(SignAnswer) == 280, "SignAnswer");
-static_assert(offsetof(SignAnswer, Token) == 268, "SignAnswer");
+// The lobby's answer: SignAnswer (net/LobbyRecords.h).
 
 // A payload from the lobby deciphered: AES-128-ECB with the lobby's key over the
 // payload, a trailing partial block zero-extended. The result has the payload's

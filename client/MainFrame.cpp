@@ -16,6 +16,7 @@
 #include "client/panes/ChatView2.h"
 #include "client/table/TableView.h"
 #include "net/MsgConnection.h"
+#include "net/NetUtil.h"
 #include "net/TextUtil.h"
 #include "net/WinUtil.h"
 #include "res/resource.h"
@@ -246,7 +247,7 @@ LRESULT CMainFrame::OnGameEntered(WPARAM, LPARAM) {
   app->QueueNoticeDownload(m_hWnd);
   if (m_nTimer2 != 0) KillTimer(m_nTimer2);
   m_nTimer2 = 0;
-  UINT period = NoticeTimerPeriodMs(app->Room.NoticePeriod);
+  UINT period = TimerPeriodMs(app->Room.NoticePeriod);
   if (period > 0) m_nTimer2 = SetTimer(kNoticeTimer, period, NULL);
   if (app->Launch.LookOn) ShowWatcherRoundHeader();
   return 0;

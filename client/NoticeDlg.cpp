@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "client/DialogIds.h"
+#include "net/NetUtil.h"
 
 namespace {
 
@@ -10,8 +11,6 @@ namespace {
 std::atomic<CNoticeDlg::SignAnswerHandler> g_signHandler(nullptr);
 
 const UINT kBarPeriodMs = 200;
-// The longest hide count SetTimer takes in milliseconds, in seconds.
-const int kMaxHideSeconds = 0x7FFFFFFF / 1000;
 
 }  // namespace
 
@@ -53,10 +52,10 @@ void CNoticeDlg::ShowText(LPCTSTR text, int seconds) {
   SetText(text);
   SetForegroundWindow();
   ShowWindow(SW_SHOWNORMAL);
-  if (seconds > 0) {
-    if (seconds > kMaxHideSeconds) seconds = kMaxHideSeconds;
+  UINT period = TimerPeriodMs(seconds);
+  if (period != 0) {
     if (m_nHideTimer != 0) KillTimer(m_nHideTimer);
-    m_nHideTimer = SetTimer(kHideTimer, (UINT)seconds * 1000u);
+    m_nHideTimer = SetTimer(kHideTimer, period);
   }
 }
 

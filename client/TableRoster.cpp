@@ -25,10 +25,7 @@ int32_t FindPlayerChair(const SeatTable& players, int32_t userId) {
 }
 
 int32_t FindLookOnIndex(const LookOnTable& lookOns, int32_t userId) {
-  if (userId == 0) return -1;
-  for (int i = 0; i < kLookOnSlots; ++i)
-    if (lookOns[i].UserId == userId) return i;
-  return -1;
+  return FindWatcherSlot(lookOns, kLookOnSlots, userId);
 }
 
 BOOL IsLookOnUser(const SeatTable& players, const LookOnTable& lookOns, int32_t userId) {
@@ -41,13 +38,6 @@ BOOL IsLookOnUser(const SeatTable& players, const LookOnTable& lookOns, int32_t 
 int32_t IsUnwelcomeUser(const SeatTable& players, const LookOnTable& lookOns, int32_t userId) {
   const PlayerInfo* p = FindRecord(players, lookOns, userId);
   return p ? p->UnwelcomeMark : 0;
-}
-
-CString MakeDisplayName(const PlayerInfo& record) {
-  CString name = FieldText(record.UserName, sizeof record.UserName);
-  CString nick = FieldText(record.NickName, sizeof record.NickName);
-  if (nick.IsEmpty()) return name;
-  return name + "[" + nick + "]";
 }
 
 CString GetChairDisplayName(const SeatTable& players, int32_t chair) {
@@ -102,20 +92,7 @@ TableDataResult ApplyLobbyTableData(const void* data, DWORD size, RoomInfo* room
 }
 
 int32_t AddLookOn(LookOnTable& lookOns, const PlayerInfo& record) {
-  if (record.UserId == 0) return -1;
-  // A watcher the lobby announces again keeps one slot, with his newer record.
-  int32_t listed = FindLookOnIndex(lookOns, record.UserId);
-  if (listed >= 0) {
-    lookOns[listed] = record;
-    return listed;
-  }
-  for (int i = 0; i < kLookOnSlots; ++i) {
-    if (lookOns[i].UserId == 0) {
-      lookOns[i] = record;
-      return i;
-    }
-  }
-  return -1;
+  return AddWatcherRecord(lookOns, kLookOnSlots, record);
 }
 
 int32_t RemoveLookOn(LookOnTable& lookOns, int32_t userId) {

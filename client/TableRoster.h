@@ -25,9 +25,7 @@ BOOL IsLookOnUser(const SeatTable& players, const LookOnTable& lookOns, int32_t 
 // when none.
 int32_t IsUnwelcomeUser(const SeatTable& players, const LookOnTable& lookOns, int32_t userId);
 
-// "name[nickname]", or "name" when the nickname is empty; both read only inside
-// their fields.
-CString MakeDisplayName(const PlayerInfo& record);
+// MakeDisplayName (a record's "name[nickname]"): net/LobbyRecords.h.
 // The display name of the seated record of chair; empty outside 0..3.
 CString GetChairDisplayName(const SeatTable& players, int32_t chair);
 // The display name of the first record of this user, seated first; empty when none.

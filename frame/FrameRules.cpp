@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "frame/FrameTableData.h"
 #include "net/ColorParse.h"
 #include "net/NetUtil.h"
 #include "net/TextUtil.h"
@@ -9,7 +10,6 @@
 namespace {
 
 const int kMaxPanelRows = 4;
-const int64_t kMaxTimerSeconds = 24 * 60 * 60;
 const size_t kOpeningUrlBytes = 32;
 const size_t kPathBuffer = 260;
 
@@ -27,12 +27,6 @@ int FramePanelHeight(int displayMode, BOOL fixedForPlayers, BOOL lookOn, int row
   if (rows > kMaxPanelRows) rows = kMaxPanelRows;
   if (rows < 0) rows = 0;
   return compact ? 16 * rows + 56 : 32 * rows + 72;
-}
-
-UINT FrameTimerPeriodMs(int64_t seconds) {
-  if (seconds <= 0) return 0;
-  if (seconds > kMaxTimerSeconds) seconds = kMaxTimerSeconds;
-  return (UINT)(seconds * 1000);
 }
 
 BOOL CountdownTick(int32_t* seconds) {
@@ -59,28 +53,13 @@ CountdownLook GetCountdownLook(int type) {
   }
 }
 
-ExitNotice MakeExitNotice(const ExitNoticeValues& values) {
-  ExitNotice notice;
-  memset(&notice, 0, sizeof(notice));
-  notice.GameWindow = values.GameWindow;
-  notice.UserId = values.UserId;
-  notice.TableNo = values.TableNo;
-  notice.Chair = values.Chair;
-  notice.ProgramTooOld = values.ProgramTooOld;
-  notice.LookOn = values.LookOn;
-  notice.LostWhileSeated = values.LostWhileSeated;
-  notice.GameId = values.GameId;
-  notice.UpdateVersion = values.UpdateVersion;
-  return notice;
-}
-
-ULONG_PTR ExitNoticeType(int32_t lostWhileSeated) { return lostWhileSeated != 0 ? 5 : 2; }
-
 BOOL IsOwnPlayerLeft(const void* data, size_t size, int32_t tableNo, uint32_t lobbyToken, PlayerLeftData* out) {
   if (data == nullptr || size < sizeof(PlayerLeftData)) return FALSE;
   PlayerLeftData record;
   memcpy(&record, data, sizeof(record));
   if (record.TableNo != tableNo || record.LobbyWindow != lobbyToken) return FALSE;
+  // The chair goes to the server in the leave request and names the seat shown.
+  if (record.Chair < 0 || record.Chair >= kFrameSeats) return FALSE;
   if (out != nullptr) *out = record;
   return TRUE;
 }

@@ -8,6 +8,7 @@
 
 #include "net/ColorParse.h"
 #include "net/LobbyRecords.h"
+#include "net/NetUtil.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/WinTypes.h"
 
@@ -16,9 +17,7 @@
 // compact 16 over 56. Display mode 1 is the compact one.
 int FramePanelHeight(int displayMode, BOOL fixedForPlayers, BOOL lookOn, int rows);
 
-// A timer's period in milliseconds for a period in seconds: 0 (start no timer) for
-// 0 or less; at most a day, so that the product never overflows.
-UINT FrameTimerPeriodMs(int64_t seconds);
+// A timer's period from seconds: TimerPeriodMs (net/NetUtil.h).
 
 // One second of a countdown. Returns TRUE when the count has run out (0 or fewer
 // seconds left), else FALSE with the new value in *seconds.
@@ -36,16 +35,10 @@ struct CountdownLook {
 // 65 information and 33 question with Cancel; any other: no icon, Cancel on.
 CountdownLook GetCountdownLook(int type);
 
-// The exit notice, zeroed and filled.
-struct ExitNoticeValues {
-  uint32_t GameWindow;
-  int32_t UserId, TableNo, Chair, ProgramTooOld, LookOn, LostWhileSeated, GameId, UpdateVersion;
-};
-ExitNotice MakeExitNotice(const ExitNoticeValues& values);
-// WM_COPYDATA's type: 5 after a connection lost while seated, else 2.
-ULONG_PTR ExitNoticeType(int32_t lostWhileSeated);
+// The exit notice (MakeExitNotice, ExitNoticeType): net/LobbyRecords.h.
 
-// A player-left record that is this game's: of its table and from its lobby.
+// A player-left record that is this game's: of its table and from its lobby, and
+// naming a seat (0..7).
 // A payload shorter than the record never is.
 BOOL IsOwnPlayerLeft(const void* data, size_t size, int32_t tableNo, uint32_t lobbyToken, PlayerLeftData* out);
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "net/LobbyRecords.h"
 #include "platform/afx/WinTypes.h"
 
 struct FrameSignRequest {
@@ -17,11 +18,11 @@ struct FrameSignRequest {
   HANDLE Event;      // set when an answer came (whether or not the user matched)
 };
 
-// The answer's layout (deciphered): user id at 0, its text at 8 (256 bytes), the
-// request's token at 268.
-const size_t kFrameSignAnswerSize = 272;
-const size_t kFrameSignAnswerText = 8;
-const size_t kFrameSignAnswerToken = 268;
+// The answer (deciphered) is a SignAnswer; it names a request once it holds the
+// token, whatever follows.
+const size_t kFrameSignAnswerSize = offsetof(SignAnswer, Token) + sizeof(int32_t);  // 272
+const size_t kFrameSignAnswerText = offsetof(SignAnswer, Sign);
+const size_t kFrameSignAnswerToken = offsetof(SignAnswer, Token);
 
 void AddFrameSignRequest(FrameSignRequest* request);
 void RemoveFrameSignRequest(FrameSignRequest* request);

@@ -22,10 +22,6 @@ BOOL SameFlag(int32_t a, int32_t b) { return (a != 0) == (b != 0); }
 
 }  // namespace
 
-CString FrameFieldText(const char* field, size_t size) {
-  return CString(field, (int)strnlen(field, size));
-}
-
 CFrameTableData::CFrameTableData() : LastPlayerRecords(0), LastWatcherRecords(0), LastTextBlock(FALSE) { Reset(); }
 
 void CFrameTableData::Reset() {
@@ -106,15 +102,7 @@ const PlayerInfo* CFrameTableData::FindPlayer(int32_t userId) const {
   return nullptr;
 }
 
-int CFrameTableData::AddWatcher(const PlayerInfo& watcher) {
-  for (int i = 0; i < kFrameWatchers; ++i) {
-    if (Watchers[i].UserId == 0) {
-      Watchers[i] = watcher;
-      return i;
-    }
-  }
-  return -1;
-}
+int CFrameTableData::AddWatcher(const PlayerInfo& watcher) { return AddWatcherRecord(Watchers, kFrameWatchers, watcher); }
 
 const PlayerInfo* CFrameTableData::GetSeat(int chair) const {
   return chair >= 0 && chair < kFrameSeats ? &Seats[chair] : nullptr;
@@ -123,12 +111,7 @@ const PlayerInfo* CFrameTableData::GetSeat(int chair) const {
 CString CFrameTableData::GetChairDisplayName(int chair) const {
   const PlayerInfo* seat = GetSeat(chair);
   if (seat == nullptr) return CString();
-  CString name = FrameFieldText(seat->UserName, sizeof(seat->UserName));
-  CString nick = FrameFieldText(seat->NickName, sizeof(seat->NickName));
-  if (nick.IsEmpty()) return name;
-  CString text;
-  text.Format("%s[%s]", (LPCTSTR)name, (LPCTSTR)nick);
-  return text;
+  return MakeDisplayName(*seat);
 }
 
 CString CFrameTableData::GetRoomText(int position) const {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "net/LobbyRecords.h"
+#include "net/TextUtil.h"
 #include "platform/afx/CMap.h"
 #include "platform/afx/CString.h"
 
@@ -16,15 +17,15 @@ const int kFrameSeats = 8;
 const int kFrameWatchers = 64;
 // The payload: the room record, the table block, then the player records, the
 // watcher records and, when the room says so, the text block.
-const size_t kFrameTableHead = sizeof(RoomInfo) + sizeof(TableBlock);  // 620
-const size_t kFrameRoomTextBlock = 360;
+const size_t kFrameTableHead = kLobbyTableHead;  // 620
+const size_t kFrameRoomTextBlock = kLobbyRoomTextBlock;
 const int kFrameRoomTextParts = 60;
 
 // Room option bits.
-const uint32_t kRoomOptionRefusesLeave = 0x4000;  // RoomOptions: leaving a running game is refused
+const uint32_t kRoomOptionRefusesLeave = kRoomRefusesLeave;  // RoomOptions: leaving a running game is refused
 const uint32_t kRoomOption2Bit1 = 0x2;            // TableOptions
 const uint32_t kRoomOption2Bit3 = 0x8;            // the fixed panel height for players
-const uint32_t kRoomOption2Bit6 = 0x40;           // seat check waived; the server asked before leaving
+const uint32_t kRoomOption2Bit6 = kTableSkipsSeatCheck;  // seat check waived; the server asked before leaving
 
 // The lobby marks other players' records with this kind in rooms that seat only
 // the user's own chair (bit 6 without bit 1).
@@ -46,8 +47,9 @@ public:
   // names a record: it marks free slots).
   PlayerInfo* FindPlayer(int32_t userId);
   const PlayerInfo* FindPlayer(int32_t userId) const;
-  // Copies a joining watcher into the first free slot; its index, or -1 when all
-  // are taken.
+  // Copies a joining watcher into the first free slot, or over his own record when
+  // he is listed already; its index, or -1 when all are taken or the record has
+  // user id 0 (a free slot is nobody).
   int AddWatcher(const PlayerInfo& watcher);
   // The seat of a chair, or null outside 0..7.
   const PlayerInfo* GetSeat(int chair) const;
@@ -71,4 +73,4 @@ public:
 };
 
 // A field text: at most the field's size, whether or not it is terminated.
-CString FrameFieldText(const char* field, size_t size);
+inline CString FrameFieldText(const char* field, size_t size) { return FieldText(field, size); }

@@ -153,7 +153,7 @@ LRESULT CGameFrameWnd::OnTableData(WPARAM, LPARAM) {
   CGameFrameApp* app = GetGameFrameApp();
   if (app == nullptr) return 0;
   StopTimer(&m_nNoticeTimer);
-  UINT period = FrameTimerPeriodMs(app->GetTableData().Room.NoticePeriod);
+  UINT period = TimerPeriodMs(app->GetTableData().Room.NoticePeriod);
   if (period != 0) m_nNoticeTimer = SetTimer(kNoticeTimer, period);
   app->LoadSeatPortraits();
   PostMessage(WM_FRAME_ENTER, 0, 0);
@@ -229,7 +229,7 @@ void CGameFrameWnd::StopTimer(UINT_PTR* timer) {
 
 void CGameFrameWnd::SetPeriodicTimer(int seconds) {
   StopTimer(&m_nPeriodicTimer);
-  UINT period = FrameTimerPeriodMs(seconds);
+  UINT period = TimerPeriodMs(seconds);
   if (period != 0) m_nPeriodicTimer = SetTimer(kPeriodicTimer, period);
 }
 

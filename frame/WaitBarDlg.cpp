@@ -55,7 +55,7 @@ void CWaitBarDlg::ShowText(LPCTSTR text, int seconds) {
   PlaceOverGame();
   SetForegroundWindow();
   ShowWindow(SW_SHOWNORMAL);
-  UINT period = FrameTimerPeriodMs(seconds);
+  UINT period = TimerPeriodMs(seconds);
   if (period != 0) {
     if (m_nHideTimer != 0) KillTimer(m_nHideTimer);
     m_nHideTimer = SetTimer(kHideTimer, period);

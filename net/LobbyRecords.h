@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/afx/CString.h"
 #include "platform/afx/WinTypes.h"
 
 // One seated player or one watcher.
@@ -99,6 +100,50 @@ struct PlayerLeftData {
   int32_t Chair;
 };
 
+// The lobby's answer to a sign request (WM_COPYDATA type 14, enciphered).
+struct SignAnswer {
+  int32_t UserId;
+  int32_t Reserved4;
+  char Sign[256];
+  int32_t Reserved264;
+  int32_t Token;  // the token of the request it answers
+  BYTE Reserved272[8];
+};
+
+// The exit notice's WM_COPYDATA types (to the lobby, in the clear).
+enum : uint32_t {
+  GAMEDATA_EXIT = 2,
+  GAMEDATA_EXIT_DROPPED = 5,  // the connection was lost while seated
+};
+inline uint32_t ExitNoticeType(int32_t lostWhileSeated) {
+  return lostWhileSeated != 0 ? GAMEDATA_EXIT_DROPPED : GAMEDATA_EXIT;
+}
+
+// The exit notice's values, in the record's order.
+struct ExitNoticeValues {
+  uint32_t GameWindow;
+  int32_t UserId, TableNo, Chair, ProgramTooOld, LookOn, LostWhileSeated, GameId, UpdateVersion;
+};
+// The exit notice, zeroed and filled.
+ExitNotice MakeExitNotice(const ExitNoticeValues& values);
+
+// "name[nickname]", or "name" when the nickname is empty; both read only inside
+// their fields.
+CString MakeDisplayName(const PlayerInfo& record);
+
+// Watcher slots (user id 0 is a free slot and never names a watcher). The slot
+// of the first record of this user among count slots, -1 when none.
+int FindWatcherSlot(const PlayerInfo* slots, int count, int32_t userId);
+// A joining watcher goes into the first free slot, or replaces his own record when
+// he is listed already (a watcher the lobby announces again keeps one slot): its
+// index, or -1 when all are taken or the record has user id 0.
+int AddWatcherRecord(PlayerInfo* slots, int count, const PlayerInfo& record);
+
+// The layout of the lobby's table data: the room, the block, the player records,
+// then the watcher records and, when the room has one, its text block.
+const size_t kLobbyTableHead = sizeof(RoomInfo) + sizeof(TableBlock);  // 620
+const size_t kLobbyRoomTextBlock = 360;
+
 // A window handle as the 32-bit token that records carry (handles fit 32 bits on
 // both widths of Windows).
 inline uint32_t WindowToken(const void* hWnd) { return (uint32_t)(uintptr_t)hWnd; }
@@ -147,3 +192,6 @@ static_assert(offsetof(TableBlock, LookOnCount) == 12, "TableBlock");
 static_assert(sizeof(ExitNotice) == 188, "ExitNotice");
 static_assert(offsetof(ExitNotice, UpdateVersion) == 32, "ExitNotice");
 static_assert(sizeof(PlayerLeftData) == 16, "PlayerLeftData");
+static_assert(sizeof(SignAnswer) == 280, "SignAnswer");
+static_assert(offsetof(SignAnswer, Sign) == 8, "SignAnswer");
+static_assert(offsetof(SignAnswer, Token) == 268, "SignAnswer");

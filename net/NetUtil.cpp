@@ -71,3 +71,10 @@ BOOL GetPathPart(LPCTSTR path, int parts, char* out) {
   out[pos] = '\0';
   return TRUE;
 }
+
+UINT TimerPeriodMs(int64_t seconds) {
+  const int64_t kDay = 24 * 60 * 60;
+  if (seconds <= 0) return 0;
+  if (seconds > kDay) seconds = kDay;
+  return (UINT)(seconds * 1000);
+}

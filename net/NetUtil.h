@@ -1,8 +1,9 @@
-// Small portable helpers of the network library: hex text, a guarded string copy
-// and the splitting of a path into its parts.
+// Small portable helpers of the network library: hex text, a guarded string copy,
+// the splitting of a path into its parts and a timer's period from seconds.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "platform/afx/WinTypes.h"
 
@@ -30,3 +31,8 @@ enum {
 // GBK double-byte characters are kept whole: a trail byte 0x5C is no separator.
 // A null or over-long path (MAX_PATH chars or more) leaves out empty and gives 0.
 BOOL GetPathPart(LPCTSTR path, int parts, char* out);
+
+// A timer's period in milliseconds for a period in seconds that outside input
+// gives (a room record, the server, the lobby): 0 (start no timer) for 0 or less;
+// at most a day, so that the product never overflows.
+UINT TimerPeriodMs(int64_t seconds);

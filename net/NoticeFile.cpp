@@ -74,13 +74,6 @@ BOOL CNoticeAccumulator::Finish() {
   return TRUE;
 }
 
-UINT NoticeTimerPeriodMs(int32_t seconds) {
-  const int32_t kDay = 24 * 60 * 60;
-  if (seconds <= 0) return 0;
-  if (seconds > kDay) seconds = kDay;
-  return (UINT)seconds * 1000u;
-}
-
 CString MakeNoticeLocalName(LPCTSTR tempFolder, int32_t noticeNo, int32_t gameId, uint32_t sequence) {
   CString name;
   name.Format("%s%d_%d_%u.txt", tempFolder != nullptr ? tempFolder : "", noticeNo, gameId, sequence);

@@ -57,9 +57,7 @@ private:
 // TRUE when text (at least 8 bytes) begins with the tag.
 BOOL HasNoticeTag(const char* text, size_t size);
 
-// The download timer's period in milliseconds for a period in seconds from the
-// room's record: 0 (no timer) for 0 or less; at most a day.
-UINT NoticeTimerPeriodMs(int32_t seconds);
+// The download timer's period from the room's record: TimerPeriodMs (net/NetUtil.h).
 
 // "<folder><notice no>_<game id>_<sequence>.txt": one local file per download.
 CString MakeNoticeLocalName(LPCTSTR tempFolder, int32_t noticeNo, int32_t gameId, uint32_t sequence);

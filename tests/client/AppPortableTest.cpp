@@ -111,15 +111,6 @@ TEST(NoticeAccumulator, ExactlyTheLimitIsANotice) {
   EXPECT_TRUE(acc.Finish());
 }
 
-TEST(NoticeTimer, NoPeriodStartsNoTimerAndLongOnesAreBounded) {
-  struct {
-    int32_t seconds;
-    UINT ms;
-  } cases[] = {{0, 0}, {-1, 0}, {-2147483647 - 1, 0}, {1, 1000}, {300, 300000}, {86400, 86400000}, {86401, 86400000},
-               {2147483647, 86400000}};
-  for (const auto& c : cases) EXPECT_EQ(c.ms, NoticeTimerPeriodMs(c.seconds)) << c.seconds;
-}
-
 TEST(NoticeNames, EachDownloadHasItsOwnLocalFile) {
   EXPECT_STREQ("C:\\g\\temp\\3_7_1.txt", (LPCTSTR)MakeNoticeLocalName("C:\\g\\temp\\", 3, 7, 1));
   EXPECT_STRNE((LPCTSTR)MakeNoticeLocalName("t\\", 3, 7, 1), (LPCTSTR)MakeNoticeLocalName("t\\", 3, 7, 2));

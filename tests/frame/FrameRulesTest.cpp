@@ -30,17 +30,6 @@ TEST(FrameRules, PanelHeightsInBothDisplayModes) {
     EXPECT_EQ(c.expect, FramePanelHeight(c.mode, c.fixed, c.lookOn, c.rows)) << c.mode << c.fixed << c.lookOn << c.rows;
 }
 
-TEST(FrameRules, TimerPeriodsStartOnlyWhenPositiveAndNeverOverflow) {
-  struct Case {
-    int64_t seconds;
-    UINT ms;
-  };
-  const Case cases[] = {{0, 0},           {-1, 0},          {-2147483647LL - 1, 0}, {1, 1000},
-                        {60, 60000},      {86400, 86400000}, {86401, 86400000},     {0x7fffffff, 86400000},
-                        {4294968, 86400000}};
-  for (const Case& c : cases) EXPECT_EQ(c.ms, FrameTimerPeriodMs(c.seconds)) << c.seconds;
-}
-
 TEST(FrameRules, CountdownEndsAtTheFirstTickThatLeavesNothing) {
   struct Case {
     int32_t start;
@@ -102,6 +91,12 @@ TEST(FrameRules, PlayerLeftMustBeOfThisTableAndLobby) {
   EXPECT_FALSE(IsOwnPlayerLeft(record, sizeof record, 3, 0x1235, &left));
   EXPECT_FALSE(IsOwnPlayerLeft(record, 15, 3, 0x1234, &left));
   EXPECT_FALSE(IsOwnPlayerLeft(nullptr, 16, 3, 0x1234, &left));
+  for (int32_t chair : {-1, 8, 0x7fffffff}) {
+    const int32_t offSeat[4] = {0x1234, 1002, 3, chair};
+    EXPECT_FALSE(IsOwnPlayerLeft(offSeat, sizeof offSeat, 3, 0x1234, &left)) << chair;
+  }
+  const int32_t lastSeat[4] = {0x1234, 1002, 3, 7};
+  EXPECT_TRUE(IsOwnPlayerLeft(lastSeat, sizeof lastSeat, 3, 0x1234, &left));
 }
 
 TEST(FrameRules, SkinCommandsAndTheMenusPlace) {

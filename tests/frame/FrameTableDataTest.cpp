@@ -227,6 +227,15 @@ TEST(FrameTableData, WatchersJoinTheFirstFreeSlotAndNamesShowTheNickname) {
   EXPECT_EQ(-1, data.AddWatcher(Player(999, 0)));
   data.Watchers[5].UserId = 0;
   EXPECT_EQ(5, data.AddWatcher(Player(999, 0)));
+  // The lobby announcing a listed watcher again, or a record of nobody, takes no
+  // second slot.
+  data.Watchers[9].UserId = 0;
+  PlayerInfo again = Player(999, 0);
+  again.Score = 42;
+  EXPECT_EQ(5, data.AddWatcher(again));
+  EXPECT_EQ(42, data.Watchers[5].Score);
+  EXPECT_EQ(-1, data.AddWatcher(Player(0, 0)));
+  EXPECT_EQ(0, data.Watchers[9].UserId) << "the free slot stays free";
 
   data.Seats[2] = Player(1, 2, 0, 0, "zhang");
   EXPECT_STREQ("zhang", data.GetChairDisplayName(2));

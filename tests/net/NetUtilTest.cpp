@@ -99,4 +99,17 @@ TEST(NetUtil, GetPathPartRefusesOverlongPaths) {
   EXPECT_STREQ("", out);
 }
 
+// Periods come from room records, the server and the lobby: none starts no timer,
+// and a long one is bounded before the product can overflow.
+TEST(NetUtil, TimerPeriodsStartOnlyWhenPositiveAndNeverOverflow) {
+  struct Case {
+    int64_t seconds;
+    UINT ms;
+  };
+  const Case cases[] = {{0, 0},          {-1, 0},          {-2147483647LL - 1, 0}, {1, 1000},
+                        {60, 60000},     {300, 300000},    {86400, 86400000},      {86401, 86400000},
+                        {4294968, 86400000}, {0x7fffffff, 86400000}, {INT64_MAX, 86400000}};
+  for (const Case& c : cases) EXPECT_EQ(c.ms, TimerPeriodMs(c.seconds)) << c.seconds;
+}
+
 }  // namespace
