@@ -113,7 +113,11 @@ void CGameFrameWnd::HandleLobbyData(ULONG_PTR type, const BYTE* data, size_t siz
       if (size < sizeof(PlayerInfo)) break;
       PlayerInfo watcher;
       memcpy(&watcher, data, sizeof(watcher));
-      if (app->GetTableData().AddWatcher(watcher) < 0) break;
+      CFrameTableData& table = app->GetTableData();
+      // A watcher the lobby announces again keeps his one slot, with the newer
+      // record, and is not shown or greeted twice.
+      const BOOL listed = FindWatcherSlot(table.Watchers, kFrameWatchers, watcher.UserId) >= 0;
+      if (table.AddWatcher(watcher) < 0 || listed) break;
       IGamePlayerView* players = GetPlayerView();
       if (players != nullptr) players->AddWatcher(watcher);
       IGameChatView* chat = GetChatView();

@@ -176,6 +176,16 @@ TEST_F(FrameTest, EntersAfterTheTableDataAndTakesThePlayerEvents) {
   EXPECT_EQ(2001, frame->m_pChat->WatchersAdded[0]);
   EXPECT_EQ(1u, frame->m_pChat->WatchersAnnounced.size());
   EXPECT_NE(nullptr, theApp.FindPlayer(2001));
+  // Announced again, he keeps one slot and one row; a record of nobody is no one.
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_WATCHER, watcher);
+  std::vector<BYTE> nobody;
+  Append(&nobody, Record(0, 1, "nobody", 1));
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_WATCHER, nobody);
+  EXPECT_EQ(1u, frame->m_pChat->WatchersAdded.size());
+  EXPECT_EQ(1u, frame->m_pChat->WatchersAnnounced.size());
+  int watcherSlots = 0;
+  for (const PlayerInfo& slot : theApp.GetTableData().Watchers) watcherSlots += slot.UserId == 2001 ? 1 : 0;
+  EXPECT_EQ(1, watcherSlots);
   // A user's details; data of type 13 with its length; an unknown type.
   std::vector<BYTE> user;
   Append(&user, Record(1003, 2, "bot-c"));
@@ -195,6 +205,12 @@ TEST_F(FrameTest, EntersAfterTheTableDataAndTakesThePlayerEvents) {
   lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
   EXPECT_EQ(0, frame->m_pTable->StopCalls);
   left[0] = (int32_t)WindowToken(lobby->Window());
+  // Nor does a chair off the seats (it would go to the server in the leave).
+  left[3] = 8;
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
+  EXPECT_EQ(0, frame->m_pTable->StopCalls);
+  EXPECT_EQ(0, connection->LeaveCalls);
+  left[3] = 1;
   lobby->SendToGame(frameWnd, FRAME_LOBBY_PLAYERLEFT, std::vector<BYTE>((BYTE*)left, (BYTE*)left + 16));
   EXPECT_EQ(1, frame->m_pTable->StopCalls);
   EXPECT_EQ(1, connection->LeaveCalls);
