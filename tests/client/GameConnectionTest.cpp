@@ -612,18 +612,29 @@ TEST_F(GameConnectionTest, TheEnterRoadShowsItsNoticeAndPauses) {
       {FALSE, "进入游戏失败，请重新开始"},
       {TRUE, nullptr},
   };
+  // Measured with the performance counter: the tick count can lag on a loaded
+  // machine. A pause never ends early; the road without a notice gets a pause far
+  // longer than any enter, so that it shows without a bound on the machine's speed.
+  LARGE_INTEGER frequency;
+  QueryPerformanceFrequency(&frequency);
+  auto nowMs = [&]() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return (double)now.QuadPart * 1000.0 / (double)frequency.QuadPart;
+  };
   for (const auto& c : cases) {
     std::vector<std::string> notices;
-    DWORD start = GetTickCount();
-    EXPECT_EQ(c.result, EnterGameWithNotice(*m_conn, body, RecordNotice, &notices, 300));
-    DWORD elapsed = GetTickCount() - start;
+    const DWORD pauseMs = c.notice ? 300 : 120000;
+    double start = nowMs();
+    EXPECT_EQ(c.result, EnterGameWithNotice(*m_conn, body, RecordNotice, &notices, pauseMs));
+    double elapsed = nowMs() - start;
     if (c.notice) {
       ASSERT_EQ(1u, notices.size());
       EXPECT_EQ(c.notice, notices[0]);
-      EXPECT_GE(elapsed, 250u);  // the tick count is coarser than the pause
+      EXPECT_GE(elapsed, 290.0);
     } else {
       EXPECT_TRUE(notices.empty());
-      EXPECT_LT(elapsed, 250u);
+      EXPECT_LT(elapsed, 60000.0) << "no notice, no pause";
     }
   }
 }
