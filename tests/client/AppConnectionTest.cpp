@@ -21,6 +21,16 @@
 
 namespace {
 
+// Milliseconds from the host's clock. Wine's GetTickCount reads a tick the wineserver
+// refreshes when it gets to run, so on a loaded machine it can lag the real time by
+// more than a tenth of a second and make a pause look shorter than it was.
+DWORD ClockMs() {
+  LARGE_INTEGER now, frequency;
+  ::QueryPerformanceCounter(&now);
+  ::QueryPerformanceFrequency(&frequency);
+  return static_cast<DWORD>(now.QuadPart * 1000 / frequency.QuadPart);
+}
+
 ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new AfxSocketEnvironment);
 
 const char kLobbyKeyHex[] = "000102030405060708090a0b0c0d0e0f";
@@ -230,9 +240,9 @@ TEST_F(AppConnectionTest, EnteringTakesARunningGameAndShowsTheRefusalsNotice) {
     EnterGameRequest expected;
     theApp.FillEnterRequest(&expected);
     sent.push_back(HexOf(expected));
-    DWORD start = ::GetTickCount();
+    DWORD start = ClockMs();
     EXPECT_EQ(c.result, theApp.EnterGame());
-    DWORD elapsed = ::GetTickCount() - start;
+    DWORD elapsed = ClockMs() - start;
     // Each entry's own reply says it, whatever an earlier one left.
     EXPECT_EQ(c.entered, theApp.EnteredRunningGame);
     if (c.notice != nullptr) {
