@@ -8,6 +8,11 @@ else()
   message(FATAL_ERROR "GoogleTest sources are missing: run tools/setup.sh")
 endif()
 
+# The test programs' main: gtest's, and under Wine it lets no thread of the
+# program be still starting when the program ends (see GtestMain.cpp).
+add_library(dorq_gtest_main STATIC ${PROJECT_SOURCE_DIR}/tests/support/GtestMain.cpp)
+target_link_libraries(dorq_gtest_main PUBLIC GTest::gtest)
+
 # dorq_gtest(NAME SOURCES a.cpp b.cpp LIBS lib1 lib2 [LABELS l])
 # One test executable is one ctest entry: under Wine every start costs a second,
 # so cases are grouped by executable rather than listed one by one.
@@ -15,7 +20,7 @@ function(dorq_gtest name)
   cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   dorq_warnings(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest dorq_gtest_main GTest::gmock)
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
