@@ -320,7 +320,9 @@ TEST_F(NoticeThread, ServerMessagesWithoutAForwardWindowAreFreedAndThenRelayed) 
   ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message));
   CCloseCounter target;
   ASSERT_TRUE(target.Make());
-  CGameCommThread::SetForwardWindow(target.m_hWnd);
+  // The window is handed over through the thread's own queue, behind the first record,
+  // so the thread meets that record with no window to forward to however late it runs.
+  ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_FRAME_NOTICE_FORWARD, (WPARAM)target.m_hWnd, 0));
   header = new DeliveryHeader();
   message = new NetMessage();
   memset(message, 0, sizeof *message);
