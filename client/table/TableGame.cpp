@@ -375,6 +375,19 @@ void CTableGame::CountAutoPlay() {
   m_host.CloseClient();
 }
 
+// The round's header, as the start of a game and a table snapshot both give it.
+void CTableGame::TakeRoundHeader(int32_t baseScore, int32_t round, int32_t dealer, int32_t first, int32_t partnerOpen) {
+  TableGameState& game = m_model.Game;
+  game.BaseLabelShown = 1;
+  game.BaseScore = baseScore;
+  game.Round = round;
+  game.DealerChair = dealer;
+  game.DealerSeat = m_model.ChairToSeat(dealer);
+  game.FirstChair = first;
+  game.FirstSeat = m_model.ChairToSeat(first);
+  game.PartnerHandOpen = partnerOpen ? 1 : 0;
+}
+
 void CTableGame::StopClock() {
   if (m_clockTimer) m_host.KillTableTimer(m_clockTimer);
   m_clockTimer = 0;
@@ -410,15 +423,8 @@ void CTableGame::OnGameStart(const GameStartMsg& msg) {
   m_model.ClearSelectToggles();
   memset(m_pendingReady, 0, sizeof m_pendingReady);
 
-  game.BaseLabelShown = 1;
-  game.BaseScore = msg.BaseScore;
-  game.Round = msg.Round;
-  game.DealerChair = msg.Dealer;
-  game.DealerSeat = m_model.ChairToSeat(msg.Dealer);
-  game.FirstChair = msg.FirstPlayer;
-  game.FirstSeat = m_model.ChairToSeat(msg.FirstPlayer);
+  TakeRoundHeader(msg.BaseScore, msg.Round, msg.Dealer, msg.FirstPlayer, msg.PartnerOpen);
   game.ShowTurnedCard = msg.ShowTurnedCard ? 1 : 0;
-  game.PartnerHandOpen = msg.PartnerOpen ? 1 : 0;
   // The pile's drawing cuts its columns at slot 54; another split index would leave
   // a card of the first column behind, so the table keeps its own.
   game.PileSplitIndex = kPileColumnSlots;
@@ -754,14 +760,7 @@ void CTableGame::EnterRunningGame(const TableSnapshot& source) {
   memset(m_pendingReady, 0, sizeof m_pendingReady);
 
   TableGameState& game = m_model.Game;
-  game.BaseLabelShown = 1;
-  game.BaseScore = snapshot.BaseScore;
-  game.Round = snapshot.Round;
-  game.DealerChair = snapshot.Dealer;
-  game.DealerSeat = m_model.ChairToSeat(snapshot.Dealer);
-  game.FirstChair = snapshot.FirstPlayer;
-  game.FirstSeat = m_model.ChairToSeat(snapshot.FirstPlayer);
-  game.PartnerHandOpen = snapshot.PartnerOpen ? 1 : 0;
+  TakeRoundHeader(snapshot.BaseScore, snapshot.Round, snapshot.Dealer, snapshot.FirstPlayer, snapshot.PartnerOpen);
   game.SecondsPerTurn = snapshot.SecondsPerTurn > 0 ? snapshot.SecondsPerTurn : 0;
   game.AutoPlayLimit = snapshot.AutoPlayLimit;
   game.AutoPlayCounter = 0;

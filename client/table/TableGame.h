@@ -114,6 +114,7 @@ public:
   BOOL IsGone() const { return m_gone; }
 
 private:
+  void TakeRoundHeader(int32_t baseScore, int32_t round, int32_t dealer, int32_t first, int32_t partnerOpen);
   void MyTurnStep(BOOL checkAutoPass);
   void ShowPlayButtons(BOOL show);
   void DealOneCard();
