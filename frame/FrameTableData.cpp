@@ -44,12 +44,13 @@ int CFrameTableData::Apply(const void* data, size_t size, int32_t userId, int32_
   memcpy(&Room, bytes, sizeof(Room));
   memcpy(&Block, bytes + sizeof(Room), sizeof(Block));
 
-  // Counts are the lobby's word; only what the payload holds is read.
-  size_t players = ClampCount(Block.PlayerCount, RecordsAvailable(size, kFrameTableHead, sizeof(PlayerInfo)));
-  size_t watchersAt = kFrameTableHead + players * sizeof(PlayerInfo);
-  // The room's text block ends the data: its bytes are no watcher, whatever the count says.
+  // Counts are the lobby's word; only what the payload holds is read. The room's
+  // text block ends the data: its bytes are no player and no watcher, whatever
+  // the counts say.
   size_t recordsEnd = size;
   if (Room.HasTextBlock != 0) recordsEnd = size > kFrameRoomTextBlock ? size - kFrameRoomTextBlock : 0;
+  size_t players = ClampCount(Block.PlayerCount, RecordsAvailable(recordsEnd, kFrameTableHead, sizeof(PlayerInfo)));
+  size_t watchersAt = kFrameTableHead + players * sizeof(PlayerInfo);
   size_t watchers = ClampCount(Block.LookOnCount, RecordsAvailable(recordsEnd, watchersAt, sizeof(PlayerInfo)));
   LastPlayerRecords = (int)players;
   LastWatcherRecords = (int)watchers;

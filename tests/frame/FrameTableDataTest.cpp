@@ -200,6 +200,43 @@ TEST(FrameTableData, TheTextBlockIsNeverReadAsAWatcher) {
   }
 }
 
+TEST(FrameTableData, TheTextBlockIsNeverReadAsAPlayer) {
+  struct Case {
+    int32_t playerCount;
+    int playerRecords;
+    int32_t watcherCount;
+    int watcherRecords;
+    int32_t textChair;  // what the text holds where a record keeps its chair
+  };
+  // A count above the records sent must not seat the text's first 320 bytes: with a
+  // short text their chair is 0 and would take the user's seat.
+  const Case cases[] = {{5, 4, 0, 0, 0}, {0x7fffffff, 4, 0, 0, 0}, {6, 2, 0, 0, 0},
+                        {5, 4, 0, 0, 3}, {4, 4, 1, 1, 0},          {4, 4, 0, 0, 0}};
+  for (const Case& c : cases) {
+    Payload payload;
+    payload.withText = true;
+    payload.text = std::string("room one|room two") + std::string(360 - 17, '\0');
+    memcpy(&payload.text[144], &c.textChair, sizeof c.textChair);
+    payload.block.PlayerCount = c.playerCount;
+    payload.block.LookOnCount = c.watcherCount;
+    for (int i = 0; i < c.playerRecords; ++i) payload.records.push_back(Player(100 + i, i));
+    for (int i = 0; i < c.watcherRecords; ++i) payload.records.push_back(Player(200 + i, 0, 0, 1));
+    std::vector<BYTE> bytes = payload.Bytes();
+    // The lobby's cipher fills the payload to whole blocks.
+    bytes.resize((bytes.size() + 15) / 16 * 16, 0);
+    CFrameTableData data;
+    EXPECT_EQ(1, data.Apply(bytes.data(), bytes.size(), 100, 0, 0)) << c.playerCount << "/" << c.textChair;
+    EXPECT_EQ(c.playerRecords, data.LastPlayerRecords) << c.playerCount << "/" << c.textChair;
+    EXPECT_EQ(c.playerRecords, data.Block.PlayerCount) << c.playerCount << "/" << c.textChair;
+    for (int chair = 0; chair < c.playerRecords; ++chair) EXPECT_EQ(100 + chair, data.Seats[chair].UserId) << chair;
+    for (int chair = c.playerRecords; chair < kFrameSeats; ++chair) EXPECT_EQ(0, data.Seats[chair].UserId) << chair;
+    EXPECT_EQ(c.watcherRecords, data.LastWatcherRecords) << c.playerCount << "/" << c.textChair;
+    EXPECT_EQ(c.watcherRecords != 0 ? 200 : 0, data.Watchers[0].UserId);
+    EXPECT_STREQ("room one", data.GetRoomText(0)) << c.playerCount << "/" << c.textChair;
+    EXPECT_STREQ("room two", data.GetRoomText(1)) << c.playerCount << "/" << c.textChair;
+  }
+}
+
 TEST(FrameTableData, AShortPayloadChangesNothingAndLaterDataKeepsWhatItDoesNotCarry) {
   CFrameTableData data;
   std::vector<BYTE> tiny(619, 0xFF);

@@ -228,6 +228,23 @@ TEST_F(FrameTest, EntersAfterTheTableDataAndTakesThePlayerEvents) {
   EXPECT_EQ(0, frame == nullptr ? 0 : 0);
 }
 
+TEST_F(FrameTest, TheRoomsTextIsNoPlayerWhateverThePlayerCount) {
+  // A count above the four records sent: the text block behind them, short, would
+  // be a fifth record with chair 0 and take the user's seat.
+  std::vector<BYTE> data = TableData();
+  reinterpret_cast<RoomInfo*>(data.data())->HasTextBlock = 1;
+  reinterpret_cast<TableBlock*>(data.data() + sizeof(RoomInfo))->PlayerCount = 5;
+  std::string text = std::string("room one|room two") + std::string(360 - 17, '\0');
+  data.insert(data.end(), text.begin(), text.end());
+  lobby->SendToGame(frameWnd, FRAME_LOBBY_TABLEDATA, data);
+  ASSERT_TRUE(PumpUntil([&] { return frame->Entered == 1; }, kWait)) << "the user's own record stays in place";
+  const CFrameTableData& table = theApp.GetTableData();
+  for (int chair = 0; chair < 4; ++chair) EXPECT_EQ(1001 + chair, table.Seats[chair].UserId) << chair;
+  EXPECT_EQ(4, table.Block.PlayerCount);
+  EXPECT_STREQ("room one", table.GetRoomText(0));
+  EXPECT_STREQ("room two", table.GetRoomText(1));
+}
+
 TEST_F(FrameTest, AServerMessageReachesTheGamesHandler) {
   Enter();
   theApp.ServerMessages.clear();
