@@ -89,6 +89,8 @@ BOOL CGameFrameWnd::QueueNoticeDownload() {
       NewNoticeDownload(m_hWnd, WM_FRAME_NOTICE_DOWNLOADED, host, MakeNoticePath(app->GetGameId()), local);
   if (record == nullptr) return FALSE;
   record->CutOversized = TRUE;
+  // A room of the frame's games may store its notice host with the scheme.
+  record->HostMayHaveScheme = TRUE;
   POSITION pos = m_downloads.AddTail(record);
   if (!StartNoticeDownload(record)) {
     m_downloads.RemoveAt(pos);

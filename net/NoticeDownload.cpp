@@ -49,8 +49,7 @@ public:
 BOOL FetchNotice(NoticeDownload* record, CNoticeAccumulator* collector) {
   BOOL accepted = FALSE;
   try {
-    CString url;
-    url.Format("http://%s/%s", record->Host, record->Path);
+    CString url = MakeNoticeUrl(record->Host, record->Path, record->HostMayHaveScheme);
     CFetchHandles handles;
     handles.session = new CInternetSession(NULL, 1, PRE_CONFIG_INTERNET_ACCESS);
     handles.session->SetOption(INTERNET_OPTION_CONNECT_TIMEOUT, kNoticeNetTimeoutMs);

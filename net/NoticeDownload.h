@@ -24,6 +24,9 @@ struct NoticeDownload {
   // Set by the creator before the start: a notice past the size limit is cut
   // there and kept, rather than refused.
   BOOL CutOversized;
+  // Set by the creator before the start: the host may carry its own http:// (see
+  // MakeNoticeUrl).
+  BOOL HostMayHaveScheme;
 
   // Bookkeeping between the worker and the application.
   HANDLE Worker;             // the worker thread, closed by the application

@@ -85,3 +85,16 @@ CString MakeNoticePath(int32_t gameId) {
   path.Format("/notify/game/%d.txt", gameId);
   return path;
 }
+
+CString MakeNoticeUrl(const char* host, const char* path, BOOL hostMayHaveScheme) {
+  CString url;
+  const char* h = host != nullptr ? host : "";
+  const char* p = path != nullptr ? path : "";
+  if (!hostMayHaveScheme) {
+    url.Format("http://%s/%s", h, p);
+    return url;
+  }
+  url.Format("%s/%s", h, p);
+  EnsureHttpPrefix(url);
+  return url;
+}

@@ -63,3 +63,10 @@ BOOL HasNoticeTag(const char* text, size_t size);
 CString MakeNoticeLocalName(LPCTSTR tempFolder, int32_t noticeNo, int32_t gameId, uint32_t sequence);
 // "/notify/game/<game id>.txt".
 CString MakeNoticePath(int32_t gameId);
+
+// The address a notice file is fetched from, host and path joined by '/'. A bare
+// host is given "http://" in front. With hostMayHaveScheme (the game-frame
+// library's rooms), a host that begins with its own http:// or https:// keeps
+// it and gets no second one; without it (the card game's rooms) "http://" is
+// always put in front.
+CString MakeNoticeUrl(const char* host, const char* path, BOOL hostMayHaveScheme);

@@ -118,6 +118,29 @@ TEST(NoticeNames, EachDownloadHasItsOwnLocalFile) {
   EXPECT_STREQ("/notify/game/-1.txt", (LPCTSTR)MakeNoticePath(-1));
 }
 
+TEST(NoticeNames, OnlyTheFramesRoadKeepsAHostsOwnScheme) {
+  // Host and path joined by '/' as they are (the path begins with one already);
+  // the game-frame library's rooms may store the host with its scheme.
+  const struct {
+    const char* host;
+    const char* frame;
+    const char* client;
+  } cases[] = {
+      {"n.example", "http://n.example//notify/game/7.txt", "http://n.example//notify/game/7.txt"},
+      {"n.example/", "http://n.example///notify/game/7.txt", "http://n.example///notify/game/7.txt"},
+      {"http://n.example", "http://n.example//notify/game/7.txt", "http://http://n.example//notify/game/7.txt"},
+      {"HTTP://n.example/", "HTTP://n.example///notify/game/7.txt", "http://HTTP://n.example///notify/game/7.txt"},
+      {"https://n.example", "https://n.example//notify/game/7.txt", "http://https://n.example//notify/game/7.txt"},
+      {"http:/n.example", "http://http:/n.example//notify/game/7.txt", "http://http:/n.example//notify/game/7.txt"},
+      {"", "http:////notify/game/7.txt", "http:////notify/game/7.txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_STREQ(c.frame, (LPCTSTR)MakeNoticeUrl(c.host, "/notify/game/7.txt", TRUE)) << c.host;
+    EXPECT_STREQ(c.client, (LPCTSTR)MakeNoticeUrl(c.host, "/notify/game/7.txt", FALSE)) << c.host;
+  }
+  EXPECT_STREQ("http:///", (LPCTSTR)MakeNoticeUrl(nullptr, nullptr, TRUE));
+}
+
 TEST(GameSounds, SilenceKeepsEverythingQuietAndSilenceForPassOnlyTheKnock) {
   struct {
     int32_t silence, silenceForPass;

@@ -510,6 +510,42 @@ TEST_F(FrameTest, NoticeFilesAreDownloadedAndShown) {
   PumpFor(200);  // the posted enter
 }
 
+TEST_F(FrameTest, ANoticeHostStoredWithItsSchemeKeepsOne) {
+  const char* dir = getenv("DORQ_HTTP_NOTICES");
+  ASSERT_NE(nullptr, dir);
+  int httpPort = atoi(ReadFileText((std::string(dir) + ".port").c_str()).c_str());
+  ASSERT_NE(0, httpPort);
+  const std::string requests = std::string(dir) + ".log";
+  // Host and path joined by '/' as they are; "http://" only where the host has none.
+  const struct {
+    const char* host;
+    const char* request;
+  } cases[] = {
+      {"127.0.0.1:%d", "\"GET //notify/game/7.txt HTTP"},
+      {"127.0.0.1:%d/", "\"GET ///notify/game/7.txt HTTP"},
+      {"http://127.0.0.1:%d", "\"GET //notify/game/7.txt HTTP"},
+      {"HTTP://127.0.0.1:%d/", "\"GET ///notify/game/7.txt HTTP"},
+  };
+  auto count = [&](const char* request) {
+    std::string log = ReadFileText(requests.c_str());
+    size_t n = 0;
+    for (size_t at = log.find(request); at != std::string::npos; at = log.find(request, at + 1)) ++n;
+    return n;
+  };
+  RoomInfo& room = theApp.GetTableData().Room;
+  theApp.m_nGameId = 7;
+  for (const auto& c : cases) {
+    snprintf(room.NoticeHost, sizeof room.NoticeHost, c.host, httpPort);
+    frame->m_pChat->Notices.clear();
+    size_t before = count(c.request);
+    ASSERT_TRUE(frame->QueueNoticeDownload()) << room.NoticeHost;
+    EXPECT_TRUE(PumpUntil([&] { return frame->GetPendingDownloadCount() == 0; }, kWait)) << room.NoticeHost;
+    ASSERT_EQ(1u, frame->m_pChat->Notices.size()) << room.NoticeHost;
+    EXPECT_EQ(0u, frame->m_pChat->Notices[0].find("<notify>first line")) << room.NoticeHost;
+    EXPECT_TRUE(PumpUntil([&] { return count(c.request) > before; }, kWait)) << room.NoticeHost;
+  }
+}
+
 TEST_F(FrameTest, TheBrowserGetsOnlyCheckedAddressesAsOneArgument) {
   const char* recorder = getenv("DORQ_BROWSER_RECORDER");
   ASSERT_NE(nullptr, recorder);
