@@ -68,11 +68,10 @@ CGameFrameApp::CGameFrameApp()
 }
 
 CGameFrameApp::~CGameFrameApp() {
-  // Jobs whose worker never reported are the application's to free now.
-  ::EnterCriticalSection(&m_csJobs);
-  for (FrameBrowserJob* job : m_jobs) delete job;
-  m_jobs.clear();
-  ::LeaveCriticalSection(&m_csJobs);
+  // The frame's end has waited for its openings already: what is done is freed
+  // here, what still runs is left to its worker, which never touches the list or
+  // its lock.
+  ReleaseBrowserJobs(NULL, 0);
   ::DeleteCriticalSection(&m_csJobs);
   ::SecureZeroMemory(m_lobbyKey, sizeof(m_lobbyKey));
 }
@@ -238,22 +237,41 @@ void CGameFrameApp::StopNoticeThread() { CGameCommThread::Stop(1000); }
 
 // ---- the browser ----
 
+namespace {
+volatile LONG g_liveBrowserJobs = 0;
+}
+
+FrameBrowserJob::FrameBrowserJob() : Window(NULL), Worker(NULL), State(BROWSER_JOB_RUNNING) {
+  ::InterlockedIncrement(&g_liveBrowserJobs);
+}
+
+FrameBrowserJob::~FrameBrowserJob() { ::InterlockedDecrement(&g_liveBrowserJobs); }
+
+LONG FrameBrowserJob::GetLiveCount() { return ::InterlockedCompareExchange(&g_liveBrowserJobs, 0, 0); }
+
 void CGameFrameApp::OpenUrlInBrowser(LPCTSTR lpszUrl, int bSigned) {
   BeginWaitCursor();
   ShowNoticeFor(MakeOpeningNotice(lpszUrl), kNoticeOpeningSeconds);
+  FreeUnreportedBrowserJobs();
   FrameBrowserJob* job = new FrameBrowserJob;
   CWnd* main = AfxGetMainWnd();
   job->Window = main != nullptr ? main->m_hWnd : NULL;
   job->Url = BuildPageUrl(lpszUrl, bSigned);
-  ::EnterCriticalSection(&m_csJobs);
-  m_jobs.push_back(job);
-  ::LeaveCriticalSection(&m_csJobs);
-  uintptr_t thread = _beginthreadex(NULL, 0, BrowserThread, job, 0, NULL);
-  if (thread != 0) {
+  // The worker starts once the job is listed with its handle: from then on the
+  // application may let go of it at any time.
+  uintptr_t thread = _beginthreadex(NULL, 0, BrowserThread, job, CREATE_SUSPENDED, NULL);
+  if (thread == 0) {
+    delete job;
+  } else if (job->Window == NULL) {
+    // Nobody would report it: the worker's alone, from start to end.
+    ::ResumeThread((HANDLE)thread);
     ::CloseHandle((HANDLE)thread);
   } else {
-    ForgetBrowserJob(job);
-    delete job;
+    job->Worker = (HANDLE)thread;
+    ::EnterCriticalSection(&m_csJobs);
+    m_jobs.push_back(job);
+    ::LeaveCriticalSection(&m_csJobs);
+    ::ResumeThread((HANDLE)thread);
   }
   EndWaitCursor();
 }
@@ -261,32 +279,21 @@ void CGameFrameApp::OpenUrlInBrowser(LPCTSTR lpszUrl, int bSigned) {
 UINT __stdcall CGameFrameApp::BrowserThread(void* param) {
   FrameBrowserJob* job = static_cast<FrameBrowserJob*>(param);
   OpenUrlInWebBrowser(job->Url, TRUE);
-  // Only to a window: a null one would make the post a thread message of ours.
-  CGameFrameApp* app = GetGameFrameApp();
-  if (job->Window != NULL && ::PostMessageA(job->Window, WM_FRAME_BROWSER_DONE, (WPARAM)job, 0)) return 0;
-  if (app != nullptr) app->ForgetBrowserJob(job);
-  delete job;
-  return 0;
-}
-
-BOOL CGameFrameApp::IsPendingBrowserJob(FrameBrowserJob* job) {
-  ::EnterCriticalSection(&m_csJobs);
-  BOOL found = FALSE;
-  for (FrameBrowserJob* pending : m_jobs)
-    if (pending == job) found = TRUE;
-  ::LeaveCriticalSection(&m_csJobs);
-  return found;
-}
-
-void CGameFrameApp::ForgetBrowserJob(FrameBrowserJob* job) {
-  ::EnterCriticalSection(&m_csJobs);
-  for (size_t i = 0; i < m_jobs.size(); ++i) {
-    if (m_jobs[i] == job) {
-      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
-      break;
-    }
+  HWND window = job->Window;
+  if (window == NULL) {
+    delete job;  // never listed
+    return 0;
   }
-  ::LeaveCriticalSection(&m_csJobs);
+  if (::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_RUNNING) != BROWSER_JOB_RUNNING) {
+    // Given up by the application, which closed our handle: nobody else will
+    // free the job, and the application may be gone.
+    delete job;
+    return 0;
+  }
+  // From here on the job is the application's; only its address goes out. A post
+  // that fails leaves it listed, to be freed with its window's jobs.
+  ::PostMessageA(window, WM_FRAME_BROWSER_DONE, (WPARAM)job, 0);
+  return 0;
 }
 
 int CGameFrameApp::GetPendingBrowserJobs() {
@@ -296,11 +303,83 @@ int CGameFrameApp::GetPendingBrowserJobs() {
   return count;
 }
 
+const FrameBrowserJob* CGameFrameApp::GetPendingBrowserJob(int index) {
+  ::EnterCriticalSection(&m_csJobs);
+  const FrameBrowserJob* job = index >= 0 && (size_t)index < m_jobs.size() ? m_jobs[(size_t)index] : nullptr;
+  ::LeaveCriticalSection(&m_csJobs);
+  return job;
+}
+
 FrameBrowserJob* CGameFrameApp::TakeBrowserJob(WPARAM wParam) {
   FrameBrowserJob* job = reinterpret_cast<FrameBrowserJob*>(wParam);
-  if (job == nullptr || !IsPendingBrowserJob(job)) return nullptr;
-  ForgetBrowserJob(job);
-  return job;
+  if (job == nullptr) return nullptr;
+  ::EnterCriticalSection(&m_csJobs);
+  FrameBrowserJob* taken = nullptr;
+  for (size_t i = 0; i < m_jobs.size(); ++i) {
+    // A job whose worker still runs is not taken, whoever names it.
+    if (m_jobs[i] == job &&
+        ::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_FINISHED) == BROWSER_JOB_FINISHED) {
+      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
+      taken = job;
+      break;
+    }
+  }
+  ::LeaveCriticalSection(&m_csJobs);
+  if (taken != nullptr && taken->Worker != NULL) {
+    ::CloseHandle(taken->Worker);
+    taken->Worker = NULL;
+  }
+  return taken;
+}
+
+void CGameFrameApp::ReleaseBrowserJobs(HWND hWnd, DWORD waitMs) {
+  std::vector<FrameBrowserJob*> released;
+  ::EnterCriticalSection(&m_csJobs);
+  for (size_t i = 0; i < m_jobs.size();) {
+    if (hWnd == NULL || m_jobs[i]->Window == hWnd) {
+      released.push_back(m_jobs[i]);
+      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
+    } else {
+      ++i;
+    }
+  }
+  ::LeaveCriticalSection(&m_csJobs);
+  if (waitMs > 0) {
+    HANDLE workers[MAXIMUM_WAIT_OBJECTS];
+    DWORD count = 0;
+    for (FrameBrowserJob* job : released)
+      if (job->Worker != NULL && count < MAXIMUM_WAIT_OBJECTS) workers[count++] = job->Worker;
+    if (count > 0) ::WaitForMultipleObjects(count, workers, TRUE, waitMs);
+  }
+  for (FrameBrowserJob* job : released) {
+    // Read before letting go: an abandoned job may be gone at once.
+    HANDLE worker = job->Worker;
+    BOOL finished =
+        ::InterlockedCompareExchange(&job->State, BROWSER_JOB_ABANDONED, BROWSER_JOB_RUNNING) != BROWSER_JOB_RUNNING;
+    if (worker != NULL) ::CloseHandle(worker);
+    if (finished) delete job;
+  }
+}
+
+void CGameFrameApp::FreeUnreportedBrowserJobs() {
+  std::vector<FrameBrowserJob*> gone;
+  ::EnterCriticalSection(&m_csJobs);
+  for (size_t i = 0; i < m_jobs.size();) {
+    FrameBrowserJob* job = m_jobs[i];
+    if (::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_FINISHED) ==
+            BROWSER_JOB_FINISHED &&
+        !::IsWindow(job->Window)) {
+      gone.push_back(job);
+      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
+    } else {
+      ++i;
+    }
+  }
+  ::LeaveCriticalSection(&m_csJobs);
+  for (FrameBrowserJob* job : gone) {
+    if (job->Worker != NULL) ::CloseHandle(job->Worker);
+    delete job;
+  }
 }
 
 // ---- the connection ----

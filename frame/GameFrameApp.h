@@ -19,9 +19,33 @@ class CGameCommThread;
 
 // The record of one opening of a page in the browser, from the opener to its
 // worker and back to the window that asked (WM_FRAME_BROWSER_DONE).
+//
+// Ownership: while the worker runs the job is its own. Once the worker is done
+// with it, it posts only the job's address and the job belongs to the
+// application's list, which frees it when the window reports it or when the
+// window's jobs are let go. A job the application lets go of while its worker
+// still runs (the game closing during a slow open) is freed by the worker as it
+// ends, and the worker then touches nothing of the application. A job opened
+// without a window is never listed: its worker frees it.
 struct FrameBrowserJob {
+  FrameBrowserJob();
+  ~FrameBrowserJob();
+  FrameBrowserJob(const FrameBrowserJob&) = delete;
+  FrameBrowserJob& operator=(const FrameBrowserJob&) = delete;
+
   HWND Window;  // the thread's main window when it asked; 0 for none
   CString Url;  // the page address, whole
+  HANDLE Worker;         // the worker thread of a listed job, closed by the application
+  volatile LONG State;   // BrowserJobState
+
+  // Jobs that exist now, wherever they are.
+  static LONG GetLiveCount();
+};
+
+enum BrowserJobState {
+  BROWSER_JOB_RUNNING = 0,    // the worker owns the job
+  BROWSER_JOB_FINISHED = 1,   // the worker is done with it; the application frees it
+  BROWSER_JOB_ABANDONED = 2,  // the application let go; the worker frees it
 };
 
 class CGameFrameApp : public CWinApp, public ILinkHostApp {
@@ -103,11 +127,17 @@ public:
 
   // ---- the browser ----
   void OpenUrlInBrowser(LPCTSTR lpszUrl, int bSigned) override;
-  // WM_FRAME_BROWSER_DONE: the job when it is one this application started and
-  // still waits for (the caller deletes it), else null.
+  // WM_FRAME_BROWSER_DONE: the job when it is one this application started, still
+  // lists and whose worker is done with it (the caller deletes it), else null.
   FrameBrowserJob* TakeBrowserJob(WPARAM wParam);
-  // Openings whose worker has not reported yet.
+  // Openings the application still lists (their window has not taken them yet),
+  // and one of them by its place (null past the end).
   int GetPendingBrowserJobs();
+  const FrameBrowserJob* GetPendingBrowserJob(int index);
+  // Lets go of the jobs that report to hWnd (every job for null): waits up to
+  // waitMs for their workers, frees those that are done, and leaves those still
+  // running to free themselves.
+  void ReleaseBrowserJobs(HWND hWnd, DWORD waitMs);
 
   // ---- the connection ----
   void Disconnect();
@@ -147,13 +177,13 @@ protected:
 
 private:
   static UINT __stdcall BrowserThread(void* param);
-  BOOL IsPendingBrowserJob(FrameBrowserJob* job);
-  void ForgetBrowserJob(FrameBrowserJob* job);
+  // Frees the finished jobs whose window is gone: nothing will report them.
+  void FreeUnreportedBrowserJobs();
 
   BYTE m_lobbyKey[16];
   BOOL m_bHaveLobbyKey;
   CRITICAL_SECTION m_csJobs;
-  std::vector<FrameBrowserJob*> m_jobs;  // guarded by m_csJobs
+  std::vector<FrameBrowserJob*> m_jobs;  // guarded by m_csJobs; never touched by a worker
 };
 
 // The process's application as a game-frame application, or null.

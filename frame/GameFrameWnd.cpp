@@ -344,6 +344,10 @@ void CGameFrameWnd::OnDestroy() {
   MSG msg;
   while (::PeekMessageA(&msg, m_hWnd, WM_FRAME_BROWSER_DONE, WM_FRAME_BROWSER_DONE, PM_REMOVE))
     OnBrowserDone(msg.wParam, msg.lParam);
+  // Openings still under way (the shell's open can take seconds) get a bounded
+  // wait; what still runs then frees its own job.
+  CGameFrameApp* app = GetGameFrameApp();
+  if (app != nullptr) app->ReleaseBrowserJobs(m_hWnd, kBrowserStopWaitMs);
   while (::PeekMessageA(&msg, m_hWnd, WM_FRAME_NOTICE_DOWNLOADED, WM_FRAME_NOTICE_DOWNLOADED, PM_REMOVE)) {
   }
   StopAllDownloads(kDownloadStopWaitMs);

@@ -68,6 +68,8 @@ public:
   static const int kMaxPendingDownloads = 8;
   // How long the frame's end waits for running downloads to stop.
   static const DWORD kDownloadStopWaitMs = 1500;
+  // How long the frame's end waits for the browser openings it asked for.
+  static const DWORD kBrowserStopWaitMs = 1500;
 
 protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

@@ -76,6 +76,64 @@ std::string ExeFolder() {
   return folder.substr(0, folder.rfind('\\') + 1);
 }
 
+// The recorder stands in for the browser that the shell finds first: the
+// program's own folder. Every start of it adds a line to its log.
+class CBrowserRecorder {
+public:
+  CBrowserRecorder() : m_exe(ExeFolder() + "iexplore.exe"), m_log(ExeFolder() + "browser-calls.txt") {
+    const char* recorder = getenv("DORQ_BROWSER_RECORDER");
+    m_installed = recorder != nullptr && ::CopyFileA(WinPath(recorder).c_str(), m_exe.c_str(), FALSE);
+    ::DeleteFileA(m_log.c_str());
+    ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", m_log.c_str());
+  }
+  ~CBrowserRecorder() {
+    ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", NULL);
+    ::DeleteFileA(m_exe.c_str());
+  }
+  bool Installed() const { return m_installed; }
+  std::string Calls() const { return ReadFileText(m_log.c_str()); }
+  bool WaitForLines(size_t lines, DWORD ms) const {
+    return PumpUntil([&] { return CountLines() >= lines; }, ms);
+  }
+
+private:
+  size_t CountLines() const {
+    std::string text = Calls();
+    size_t n = 0;
+    for (size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2)) ++n;
+    return n;
+  }
+  std::string m_exe, m_log;
+  bool m_installed;
+};
+
+// Every new thread starts under the loader lock: while the test thread holds it,
+// a worker just started has its job but cannot get on with it, as when the
+// shell's open takes its time.
+class CWorkerStartHold {
+public:
+  CWorkerStartHold() : m_cookie(0), m_held(false) {
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    m_lock = (LockFn)(void*)::GetProcAddress(ntdll, "LdrLockLoaderLock");
+    m_unlock = (UnlockFn)(void*)::GetProcAddress(ntdll, "LdrUnlockLoaderLock");
+    m_held = m_lock != nullptr && m_unlock != nullptr && m_lock(0, nullptr, &m_cookie) == 0;
+  }
+  ~CWorkerStartHold() { Release(); }
+  bool Held() const { return m_held; }
+  void Release() {
+    if (m_held) m_unlock(0, m_cookie);
+    m_held = false;
+  }
+
+private:
+  typedef LONG(NTAPI* LockFn)(ULONG, ULONG*, ULONG_PTR*);
+  typedef LONG(NTAPI* UnlockFn)(ULONG, ULONG_PTR);
+  LockFn m_lock;
+  UnlockFn m_unlock;
+  ULONG_PTR m_cookie;
+  bool m_held;
+};
+
 class FrameTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -547,27 +605,76 @@ TEST_F(FrameTest, ANoticeHostStoredWithItsSchemeKeepsOne) {
 }
 
 TEST_F(FrameTest, TheBrowserGetsOnlyCheckedAddressesAsOneArgument) {
-  const char* recorder = getenv("DORQ_BROWSER_RECORDER");
-  ASSERT_NE(nullptr, recorder);
-  // The browser the shell finds first: the program's own folder.
-  std::string browser = ExeFolder() + "iexplore.exe";
-  ASSERT_TRUE(::CopyFileA(WinPath(recorder).c_str(), browser.c_str(), FALSE));
-  std::string log = ExeFolder() + "browser-calls.txt";
-  ::DeleteFileA(log.c_str());
-  ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", log.c_str());
+  CBrowserRecorder browser;
+  ASSERT_TRUE(browser.Installed());
   theApp.OpenUrlInBrowser("http://a.example/page?x=1&y=2", 0);
-  EXPECT_TRUE(PumpUntil([&] { return ReadFileText(log.c_str()).find("\r\n") != std::string::npos; }, kWait));
+  EXPECT_TRUE(browser.WaitForLines(1, kWait));
   EXPECT_TRUE(PumpUntil([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait));
-  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));
+  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", browser.Calls());
   for (const char* refused : {"http://a.example/a b", "http://a.example/\" -new \"x", "javascript:alert(1)",
                               "file:///c:/windows/win.ini"}) {
     theApp.OpenUrlInBrowser(refused, 0);
     EXPECT_TRUE(PumpUntil([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait)) << refused;
   }
   PumpFor(500);
-  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", ReadFileText(log.c_str()));
-  ::SetEnvironmentVariableA("DORQ_BROWSER_LOG", NULL);
-  ::DeleteFileA(browser.c_str());
+  EXPECT_EQ("\"http://a.example/page?x=1&y=2\"\r\n", browser.Calls());
+  EXPECT_TRUE(PumpUntil([&] { return FrameBrowserJob::GetLiveCount() == 0; }, kWait)) << "each job freed";
+}
+
+TEST_F(FrameTest, AnOpeningStillUnderWayWhenTheGameEndsIsFreedOnceByItsWorker) {
+  CBrowserRecorder browser;
+  ASSERT_TRUE(browser.Installed());
+  // The two ends that let go of the jobs: the frame's, after its bounded wait, and
+  // the application's, which waits no more.
+  const struct {
+    const char* url;
+    bool frameEnds;
+  } cases[] = {{"http://a.example/at-the-applications-end", false}, {"http://a.example/at-the-frames-end", true}};
+  size_t calls = 0;
+  for (const auto& c : cases) {
+    ASSERT_EQ(0, FrameBrowserJob::GetLiveCount()) << c.url;
+    {
+      CWorkerStartHold hold;
+      ASSERT_TRUE(hold.Held());
+      theApp.OpenUrlInBrowser(c.url, 0);
+      EXPECT_EQ(1, theApp.GetPendingBrowserJobs()) << c.url;
+      if (c.frameEnds)
+        ::DestroyWindow(frameWnd);
+      else
+        theApp.ReleaseBrowserJobs(NULL, 0);
+      EXPECT_EQ(0, theApp.GetPendingBrowserJobs()) << c.url << ": nothing left to free under the worker";
+      EXPECT_EQ(1, FrameBrowserJob::GetLiveCount()) << c.url << ": the worker still has its job";
+    }
+    // The worker gets on: it opens the page, then frees its job and reports nothing.
+    ++calls;
+    EXPECT_TRUE(browser.WaitForLines(calls, kWait)) << c.url;
+    EXPECT_NE(std::string::npos, browser.Calls().find(c.url)) << c.url;
+    EXPECT_TRUE(PumpUntil([&] { return FrameBrowserJob::GetLiveCount() == 0; }, kWait)) << c.url;
+    EXPECT_EQ(0, theApp.GetPendingBrowserJobs()) << c.url;
+  }
+  EXPECT_TRUE(FrameGone());
+}
+
+TEST_F(FrameTest, ADoneMessageTakesOnlyAJobItsWorkerHasFinishedWith) {
+  CBrowserRecorder browser;
+  ASSERT_TRUE(browser.Installed());
+  {
+    CWorkerStartHold hold;
+    ASSERT_TRUE(hold.Held());
+    theApp.OpenUrlInBrowser("http://a.example/forged", 0);
+    ASSERT_EQ(1, theApp.GetPendingBrowserJobs());
+    // Anyone on the desktop may post the message; whatever it names, a job whose
+    // worker still runs stays with it.
+    const FrameBrowserJob* running = theApp.GetPendingBrowserJob(0);
+    ASSERT_NE(nullptr, running);
+    for (WPARAM forged : {(WPARAM)0, (WPARAM)&browser, (WPARAM)running})
+      ::SendMessageA(frameWnd, WM_FRAME_BROWSER_DONE, forged, 0);
+    EXPECT_EQ(1, theApp.GetPendingBrowserJobs());
+    EXPECT_EQ(1, FrameBrowserJob::GetLiveCount());
+  }
+  EXPECT_TRUE(browser.WaitForLines(1, kWait));
+  EXPECT_TRUE(PumpUntil([&] { return theApp.GetPendingBrowserJobs() == 0; }, kWait)) << "its own report takes it";
+  EXPECT_TRUE(PumpUntil([&] { return FrameBrowserJob::GetLiveCount() == 0; }, kWait));
 }
 
 TEST_F(FrameTest, TheIdleTimerAsksThePlayerToLeave) {
