@@ -5,6 +5,7 @@
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
+#include "client/panes/TimedMsgStyle.h"
 #include "net/ResourceSound.h"
 #include "net/TextUtil.h"
 #include "res/resource.h"
@@ -13,6 +14,15 @@ namespace {
 // Runs a handler of the dispatcher inside a message of the table's own window;
 // lParam is the handler (a std::function on the caller's stack).
 const UINT WM_TABLE_RUN_HANDLER = WM_APP + 3610;
+
+// The timed box's style for an icon of the table's boxes.
+int TimedBoxStyle(TableBoxIcon icon) {
+  switch (icon) {
+  case kBoxInformation: return 0;
+  case kBoxExclamation: return MB_ICONEXCLAMATION;
+  default: return kTimedMsgPlainStyle;
+  }
+}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CTableView, CFormView)
@@ -500,8 +510,7 @@ BOOL CTableView::ShowMessage(const char* text) {
 BOOL CTableView::ShowTimedBox(const char* text, int seconds, TableBoxIcon icon) {
   CGameApp* app = CGameApp::Get();
   if (!app) return GetSafeHwnd() != NULL;
-  int style = icon == kBoxExclamation ? MB_ICONEXCLAMATION : icon == kBoxInformation ? MB_ICONINFORMATION : 0;
-  app->TimedMessageBox(text, seconds, style);
+  app->TimedMessageBox(text, seconds, TimedBoxStyle(icon));
   return GetSafeHwnd() != NULL;
 }
 

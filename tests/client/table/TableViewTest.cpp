@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "client/DialogIds.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
 #include "client/table/TableView.h"
@@ -436,6 +437,48 @@ BOOL CALLBACK CloseBox(HWND box, LPARAM) {
 
 // A thread timer, run by the box's own loop: it closes the thread's boxes.
 VOID CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), CloseBox, 0); }
+
+// What a timed box showed when CloseTimedBoxes found and closed it.
+struct TimedBoxSeen {
+  std::string text;
+  HICON icon;
+};
+std::vector<TimedBoxSeen> g_timedBoxes;
+
+BOOL CALLBACK CloseTimedBox(HWND box, LPARAM) {
+  char name[32] = "", text[256] = "";
+  ::GetClassNameA(box, name, sizeof name);
+  if (strcmp(name, "#32770") != 0 || !::IsWindowVisible(box) || ::GetDlgItem(box, IDC_TIMED_TEXT) == NULL)
+    return TRUE;
+  ::GetDlgItemTextA(box, IDC_TIMED_TEXT, text, sizeof text);
+  g_timedBoxes.push_back({text, (HICON)::SendDlgItemMessageA(box, IDC_TIMED_ICON, STM_GETICON, 0, 0)});
+  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+VOID CALLBACK CloseTimedBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  ::EnumThreadWindows(::GetCurrentThreadId(), CloseTimedBox, 0);
+}
+
+// The draw, as the dispatcher hands it to the table: "和局。" in the timed box,
+// without an icon.
+TEST(TableBoxes, TheDrawBoxShowsNoIcon) {
+  TableWindow w(kScreens[1]);
+  const int silence = theApp.Silence;
+  theApp.Silence = 1;
+  w.Deal();
+  HandShownMsg drawn;
+  drawn.Chair = 1;
+  for (int i = 0; i < kHandSlots; ++i) drawn.Cards[i] = -1;
+  g_timedBoxes.clear();
+  UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseTimedBoxes);
+  w.view->OnGameDrawn(drawn);
+  ::KillTimer(NULL, timer);
+  theApp.Silence = silence;
+  ASSERT_EQ(1u, g_timedBoxes.size());
+  EXPECT_EQ("和局。", g_timedBoxes[0].text);
+  EXPECT_EQ(NULL, g_timedBoxes[0].icon);
+}
 
 TEST(TableExchangeButton, BeforeAnyActivityTheButtonSaysItHasExpired) {
   TableWindow w(kScreens[1]);
