@@ -361,15 +361,21 @@ void CTableView::OnExchange() {
     m_pExchange = nullptr;
     if (shown) return;
   }
+  if (!GetSafeHwnd()) return;
+  CRect pane;
+  GetWindowRect(&pane);
+  // The page shows first: the sign below keeps this thread waiting for the lobby
+  // for up to seconds. Null when the window cannot be made: nothing is left behind.
+  CExchangeDlg* dlg = CExchangeDlg::Open(pane);
+  if (dlg == nullptr) return;
+  m_pExchange = dlg;
   CGameApp* app = CGameApp::Get();
   const uint32_t tick = m_tickSource ? m_tickSource() : (uint32_t)::GetTickCount();
   CString url = CTableGame::BuildExchangeUrl(app ? (const char*)app->ExchangeHost : "", activity, tick);
   if (app) url = app->MakeSignedUrl(url, TRUE);
-  if (!GetSafeHwnd()) return;
-  CRect pane;
-  GetWindowRect(&pane);
-  // Null when the window cannot be made: nothing of it is left behind.
-  m_pExchange = CExchangeDlg::Open(pane, url);
+  // The wait runs no messages, but the page gets the address only while it is the
+  // one this click opened and its window still stands.
+  if (m_pExchange == dlg) dlg->PostNavigate(url);
 }
 
 void CTableView::OnTimer(UINT_PTR nIDEvent) {
