@@ -13,6 +13,6 @@ struct TimedMsgLook {
 // 48 exclamation (off); any other style: no icon, Cancel on.
 TimedMsgLook GetTimedMsgLook(int style);
 
-// A style of none of the table's rows, for a box that shows its text without an
-// icon (the message-box flag MB_OK is 0, which the table gives the information icon).
+// A style in none of the rows above, for a box that shows its text without an icon
+// (MB_OK is 0, the style of the information icon).
 const int kTimedMsgPlainStyle = -1;
