@@ -94,10 +94,11 @@ ensure_prefix() {
     cp "$marlett" "$WINEPREFIX/drive_c/windows/Fonts/"
   fi
 }
-# Starts Xvfb on a free display; sets DISPLAY and xvfb_pid.
+# Starts Xvfb on a free display, of 1280 x 1024 or the size DORQ_SCREEN gives (such
+# as 800x600); sets DISPLAY and xvfb_pid.
 start_display() {
   local fifo; fifo=$(mktemp -u); mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${DORQ_SCREEN:-1280x1024}x24" -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   local n; read -r n <"$fifo"; rm -f "$fifo"
   export DISPLAY=":$n"

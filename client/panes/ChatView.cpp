@@ -3,6 +3,8 @@
 #include <mmsystem.h>
 #include <shellapi.h>
 
+#include <cstring>
+
 #include "client/GameApp.h"
 #include "client/panes/ChatBarResources.h"
 #include "client/panes/ChatLines.h"
@@ -247,6 +249,18 @@ void CChatView::PlacePicker() {
   CRect button;
   m_faceButton.GetWindowRect(&button);
   CPoint origin = FacePickerOrigin(button, size);
+  // Kept inside the work area of the pane's monitor, where the user sees the pane
+  // even when the button itself lies past the edge. A pane on no monitor (a window
+  // kept off every screen) has no work area to keep to: the picker takes its place
+  // beside the button as it is.
+  HMONITOR monitor = ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONULL);
+  MONITORINFO info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  if (monitor != NULL && ::GetMonitorInfoA(monitor, &info)) {
+    CRect work(info.rcWork);
+    origin = FacePickerOriginInside(button, size, work);
+  }
   m_picker.SetWindowPos(NULL, origin.x, origin.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

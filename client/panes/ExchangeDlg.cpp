@@ -62,19 +62,24 @@ CExchangeDlg::~CExchangeDlg() {
   if (IsOpen()) DestroyWindow();
 }
 
-CExchangeDlg* CExchangeDlg::Open(const CRect& tablePane, LPCTSTR url) {
+CExchangeDlg* CExchangeDlg::Open(const CRect& tablePane) {
   CExchangeDlg* dlg = new CExchangeDlg;
-  if (!dlg->OpenOn(tablePane, url)) {
+  if (!dlg->ShowOn(tablePane)) {
     delete dlg;
     return nullptr;
   }
   return dlg;
 }
 
-BOOL CExchangeDlg::OpenOn(const CRect& tablePane, LPCTSTR url) {
+BOOL CExchangeDlg::ShowOn(const CRect& tablePane) {
   SetTableRect(tablePane);
   if (!Create()) return FALSE;
   ShowAndRedraw();
+  return TRUE;
+}
+
+BOOL CExchangeDlg::OpenOn(const CRect& tablePane, LPCTSTR url) {
+  if (!ShowOn(tablePane)) return FALSE;
   PostNavigate(url);
   return TRUE;
 }

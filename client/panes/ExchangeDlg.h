@@ -26,11 +26,15 @@ public:
   explicit CExchangeDlg(CWnd* pParent = NULL);
   ~CExchangeDlg() override;
 
-  // The whole road of the table's exchange button: a new dialog centred over the
-  // table pane's window rectangle, shown, redrawn and sent the address. Null (and
-  // nothing left behind) when the window cannot be made.
-  static CExchangeDlg* Open(const CRect& tablePane, LPCTSTR url);
-  // The same road on this object: FALSE when its window cannot be made.
+  // The table's exchange button, before the page's address exists: a new dialog
+  // centred over the table pane's window rectangle, shown and redrawn at once, so
+  // that the user sees it while the address is being signed (up to seconds); the
+  // address follows with PostNavigate. Null (and nothing left behind) when the
+  // window cannot be made.
+  static CExchangeDlg* Open(const CRect& tablePane);
+  // The same on this object: FALSE when its window cannot be made.
+  BOOL ShowOn(const CRect& tablePane);
+  // ShowOn, then the address: FALSE when the window cannot be made.
   BOOL OpenOn(const CRect& tablePane, LPCTSTR url);
 
   // Where OnInitDialog centres the window (the table pane's window rectangle);

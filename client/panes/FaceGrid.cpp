@@ -38,3 +38,12 @@ CSize FacePickerSize(int count) {
 CPoint FacePickerOrigin(const CRect& faceButton, const CSize& picker) {
   return CPoint(faceButton.right - picker.cx, faceButton.top - picker.cy);
 }
+
+CPoint FacePickerOriginInside(const CRect& faceButton, const CSize& picker, const CRect& workArea) {
+  CPoint origin = FacePickerOrigin(faceButton, picker);
+  if (origin.x + picker.cx > workArea.right) origin.x = workArea.right - picker.cx;
+  if (origin.x < workArea.left) origin.x = workArea.left;
+  if (origin.y + picker.cy > workArea.bottom) origin.y = workArea.bottom - picker.cy;
+  if (origin.y < workArea.top) origin.y = workArea.top;
+  return origin;
+}

@@ -26,3 +26,8 @@ CSize FacePickerSize(int count);
 // The picker's place on the screen: its bottom-right corner at the top-right
 // corner of the face button (screen coordinates).
 CPoint FacePickerOrigin(const CRect& faceButton, const CSize& picker);
+// That place moved just enough for the whole picker to lie inside a work area (the
+// pane's monitor's, in screen coordinates): a button at the screen's edge, as in a
+// maximised window whose frame reaches past the screen, would cut the picker off.
+// A picker larger than the work area keeps its left and top edges inside.
+CPoint FacePickerOriginInside(const CRect& faceButton, const CSize& picker, const CRect& workArea);

@@ -5,6 +5,7 @@
 #include "client/AppMessages.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
+#include "client/panes/TimedMsgStyle.h"
 #include "net/ResourceSound.h"
 #include "net/TextUtil.h"
 #include "res/resource.h"
@@ -13,6 +14,15 @@ namespace {
 // Runs a handler of the dispatcher inside a message of the table's own window;
 // lParam is the handler (a std::function on the caller's stack).
 const UINT WM_TABLE_RUN_HANDLER = WM_APP + 3610;
+
+// The timed box's style for an icon of the table's boxes.
+int TimedBoxStyle(TableBoxIcon icon) {
+  switch (icon) {
+  case kBoxInformation: return 0;
+  case kBoxExclamation: return MB_ICONEXCLAMATION;
+  default: return kTimedMsgPlainStyle;
+  }
+}
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CTableView, CFormView)
@@ -351,15 +361,21 @@ void CTableView::OnExchange() {
     m_pExchange = nullptr;
     if (shown) return;
   }
+  if (!GetSafeHwnd()) return;
+  CRect pane;
+  GetWindowRect(&pane);
+  // The page shows first: the sign below keeps this thread waiting for the lobby
+  // for up to seconds. Null when the window cannot be made: nothing is left behind.
+  CExchangeDlg* dlg = CExchangeDlg::Open(pane);
+  if (dlg == nullptr) return;
+  m_pExchange = dlg;
   CGameApp* app = CGameApp::Get();
   const uint32_t tick = m_tickSource ? m_tickSource() : (uint32_t)::GetTickCount();
   CString url = CTableGame::BuildExchangeUrl(app ? (const char*)app->ExchangeHost : "", activity, tick);
   if (app) url = app->MakeSignedUrl(url, TRUE);
-  if (!GetSafeHwnd()) return;
-  CRect pane;
-  GetWindowRect(&pane);
-  // Null when the window cannot be made: nothing of it is left behind.
-  m_pExchange = CExchangeDlg::Open(pane, url);
+  // The wait runs no messages, but the page gets the address only while it is the
+  // one this click opened and its window still stands.
+  if (m_pExchange == dlg) dlg->PostNavigate(url);
 }
 
 void CTableView::OnTimer(UINT_PTR nIDEvent) {
@@ -500,8 +516,7 @@ BOOL CTableView::ShowMessage(const char* text) {
 BOOL CTableView::ShowTimedBox(const char* text, int seconds, TableBoxIcon icon) {
   CGameApp* app = CGameApp::Get();
   if (!app) return GetSafeHwnd() != NULL;
-  int style = icon == kBoxExclamation ? MB_ICONEXCLAMATION : icon == kBoxInformation ? MB_ICONINFORMATION : 0;
-  app->TimedMessageBox(text, seconds, style);
+  app->TimedMessageBox(text, seconds, TimedBoxStyle(icon));
   return GetSafeHwnd() != NULL;
 }
 

@@ -5,6 +5,7 @@
 #include "AppWinTestSupport.h"
 #include "client/DialogIds.h"
 #include "client/panes/TimedMsgDlg.h"
+#include "client/panes/TimedMsgStyle.h"
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST_F(TimedBoxTest, OkEndsAnyBoxAndCancelEndsOneThatAllowsIt) {
     EXPECT_EQ(IDCANCEL, theApp.TimedMessageBox("close box", 10, 1));
     driver.Join();
     EXPECT_TRUE(cancelEnabled);
+  }
+}
+
+// The icon of each style, as the frame's boxes (0, 1), the table's warnings (48) and
+// the draw box (no icon) show them.
+TEST_F(TimedBoxTest, EachStyleShowsItsIcon) {
+  struct {
+    int style;
+    LPCSTR icon;  // null: none
+  } cases[] = {{0, IDI_ASTERISK},       {1, IDI_QUESTION}, {16, IDI_HAND}, {48, IDI_EXCLAMATION},
+               {kTimedMsgPlainStyle, nullptr}, {64, nullptr}};
+  for (const auto& c : cases) {
+    HICON shown = (HICON)-1;
+    CString text;
+    CDialogDriver driver([&](HWND hDlg) {
+      shown = (HICON)::SendDlgItemMessageA(hDlg, IDC_TIMED_ICON, STM_GETICON, 0, 0);
+      text = WindowText(::GetDlgItem(hDlg, IDC_TIMED_TEXT));
+      ::SendMessage(hDlg, WM_COMMAND, IDOK, 0);
+    });
+    EXPECT_EQ(IDOK, theApp.TimedMessageBox("with its icon", 10, c.style)) << c.style;
+    driver.Join();
+    EXPECT_EQ(c.icon != nullptr ? ::LoadIconA(NULL, c.icon) : NULL, shown) << c.style;
+    EXPECT_STREQ("with its icon", (LPCTSTR)text) << c.style;
   }
 }
 

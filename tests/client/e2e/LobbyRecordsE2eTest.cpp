@@ -285,6 +285,32 @@ std::string QueryValue(const std::string& request, const std::string& key) {
   return request.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
+struct PageSearch {
+  DWORD Pid;
+  bool Shown;
+};
+
+// The exchange page: a visible dialog of the client of 580 x 460 pixels.
+BOOL CALLBACK FindExchangePage(HWND w, LPARAM lParam) {
+  PageSearch* search = reinterpret_cast<PageSearch*>(lParam);
+  DWORD pid = 0;
+  ::GetWindowThreadProcessId(w, &pid);
+  char cls[32] = "";
+  ::GetClassNameA(w, cls, sizeof cls);
+  RECT r;
+  if (pid != search->Pid || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(w) || !::GetWindowRect(w, &r) ||
+      r.right - r.left != 580 || r.bottom - r.top != 460)
+    return TRUE;
+  search->Shown = true;
+  return FALSE;
+}
+
+bool ExchangePageShown(DWORD pid) {
+  PageSearch search = {pid, false};
+  ::EnumWindows(FindExchangePage, reinterpret_cast<LPARAM>(&search));
+  return search.Shown;
+}
+
 enum SignAnswer {
   SIGN_RIGHT,       // the user's answer to the request's token
   SIGN_OTHER_USER,  // the request's token, another user
@@ -379,6 +405,8 @@ TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
         if (!asked["done"].AsBool()) {
           report->Failures.push_back("no sign request: " + asked.Dump());
         } else {
+          // The client waits for the answer now: its page shows already.
+          ROW_CHECK(ExchangePageShown(run.Pid()), "no exchange page while the sign was awaited");
           uint32_t token = (uint32_t)request["lparam"].AsInt();
           uint32_t notice = (uint32_t)request["wparam"].AsInt();
           int answerUser = row.Answer == SIGN_OTHER_USER ? 4242 : user;

@@ -160,6 +160,50 @@ TEST(FaceGrid, NumbersPlacesAndSizes) {
   EXPECT_EQ(CPoint(780 - 240, 500 - 48), FacePickerOrigin(CRect(760, 500, 780, 520), CSize(240, 48)));
 }
 
+// The picker's bottom-right corner at the button's top-right corner, moved just
+// enough to lie inside the work area of the button's monitor.
+TEST(FaceGrid, ThePickerLiesInsideTheWorkArea) {
+  struct Case {
+    const char* name;
+    CRect button;
+    CSize picker;
+    CRect work;
+    CPoint origin;
+  };
+  const CRect screen1280(0, 0, 1280, 1024), screen800(0, 0, 800, 600);
+  const Case cases[] = {
+      {"inside: the place beside the button", CRect(760, 500, 780, 520), CSize(240, 48), screen1280, CPoint(540, 452)},
+      {"maximised at 1280: the button's rectangle past the right edge", CRect(1264, 1000, 1284, 1020), CSize(240, 48),
+       screen1280, CPoint(1040, 952)},
+      {"maximised at 800", CRect(784, 576, 804, 596), CSize(240, 48), screen800, CPoint(560, 528)},
+      {"just inside the right edge stays", CRect(1260, 900, 1280, 920), CSize(240, 48), screen1280, CPoint(1040, 852)},
+      {"past the left edge", CRect(-30, 500, 100, 520), CSize(240, 48), screen1280, CPoint(0, 452)},
+      {"near the top: moved down", CRect(760, 20, 780, 40), CSize(240, 48), screen1280, CPoint(540, 0)},
+      {"above the screen's top", CRect(760, -60, 780, -40), CSize(240, 48), screen1280, CPoint(540, 0)},
+      {"below the work area (a task bar at the bottom)", CRect(760, 1000, 780, 1020), CSize(240, 48),
+       CRect(0, 0, 1280, 984), CPoint(540, 936)},
+      {"a work area to the right of a task bar at the left", CRect(10, 500, 30, 520), CSize(240, 48),
+       CRect(60, 0, 1280, 1024), CPoint(60, 452)},
+      {"a second monitor to the right", CRect(2544, 1000, 2564, 1020), CSize(240, 48), CRect(1280, 0, 2560, 1024),
+       CPoint(2320, 952)},
+      {"a monitor to the left of the primary", CRect(-20, 500, 0, 520), CSize(240, 48), CRect(-1024, 0, 0, 768),
+       CPoint(-240, 452)},
+      {"all 256 faces on a short screen: the top stays inside", CRect(784, 576, 804, 596), CSize(240, 624), screen800,
+       CPoint(560, 0)},
+      {"a picker wider than the work area: the left stays inside", CRect(100, 300, 120, 320), CSize(240, 24),
+       CRect(0, 0, 200, 400), CPoint(0, 276)},
+      {"no faces: height 0 at the button's top", CRect(1264, 1000, 1284, 1020), CSize(240, 0), screen1280,
+       CPoint(1040, 1000)},
+  };
+  for (const Case& c : cases) {
+    CPoint origin = FacePickerOriginInside(c.button, c.picker, c.work);
+    EXPECT_EQ(c.origin, origin) << c.name;
+    CRect placed(origin, c.picker);
+    if (c.picker.cx <= c.work.Width()) EXPECT_TRUE(placed.left >= c.work.left && placed.right <= c.work.right) << c.name;
+    if (c.picker.cy <= c.work.Height()) EXPECT_TRUE(placed.top >= c.work.top && placed.bottom <= c.work.bottom) << c.name;
+  }
+}
+
 TEST(CtrlBarLayout, ButtonsAtBothScreenSizes) {
   struct Case {
     int screen;

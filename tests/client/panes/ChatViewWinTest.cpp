@@ -273,6 +273,71 @@ TEST_F(ChatPane, ThePickerShowsTheFacesAndAClickSendsOneAndHidesIt) {
   EXPECT_FALSE(picker.IsWindowVisible());
 }
 
+// On the screen: a pane whose face button reaches past an edge of the work area
+// opens the picker inside it, moved no further than to that edge; a pane well
+// inside keeps the picker's corner at the button's.
+TEST_F(ChatPane, ThePickerLiesInsideTheWorkAreaAtTheScreensEdges) {
+  MONITORINFO info;
+  memset(&info, 0, sizeof info);
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(::GetMonitorInfoA(::MonitorFromPoint(CPoint(0, 0), MONITOR_DEFAULTTOPRIMARY), &info));
+  const CRect work(info.rcWork);
+  ASSERT_GE(work.Width(), 640);
+  ASSERT_GE(work.Height(), 480);
+  enum Edge { kNone, kRight, kTopLeft };
+  struct Case {
+    const char* name;
+    CRect frame;
+    Edge edge;
+  };
+  const CPoint mid = work.CenterPoint();
+  const Case cases[] = {
+      {"well inside", CRect(mid.x - 160, mid.y - 150, mid.x + 160, mid.y + 150), kNone},
+      {"the button across the right edge, as in a maximised window",
+       CRect(work.right - 310, work.top + 100, work.right + 10, work.top + 400), kRight},
+      {"the button wholly past the right edge",
+       CRect(work.right - 290, work.top + 100, work.right + 30, work.top + 400), kRight},
+      {"a low, narrow pane in the top-left corner", CRect(work.left - 30, work.top - 20, work.left + 170, work.top + 60),
+       kTopLeft},
+  };
+  CFaceWnd& picker = view->GetPicker();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    frame->SetWindowPos(NULL, c.frame.left, c.frame.top, c.frame.Width(), c.frame.Height(),
+                        SWP_NOZORDER | SWP_NOACTIVATE);
+    PumpFor(50);
+    Click(*view, view->GetFaceButton());
+    ASSERT_NE((HWND)NULL, picker.m_hWnd);
+    EXPECT_TRUE(picker.IsWindowVisible());
+    CRect rect, button;
+    picker.GetWindowRect(&rect);
+    view->GetFaceButton().GetWindowRect(&button);
+    EXPECT_EQ(CSize(240, 48), rect.Size());
+    EXPECT_TRUE(rect.left >= work.left && rect.top >= work.top && rect.right <= work.right &&
+                rect.bottom <= work.bottom)
+        << rect.left << "," << rect.top << " " << rect.right << "," << rect.bottom;
+    switch (c.edge) {
+      case kNone:
+        EXPECT_EQ(button.right, rect.right);
+        EXPECT_EQ(button.top, rect.bottom);
+        break;
+      case kRight:
+        EXPECT_GT(button.right, work.right) << "the case's button reaches past the edge";
+        EXPECT_EQ(work.right, rect.right);
+        EXPECT_EQ(button.top, rect.bottom);
+        break;
+      case kTopLeft:
+        EXPECT_LT(button.top - 48, work.top) << "the case's picker would start above the screen";
+        EXPECT_EQ(work.top, rect.top);
+        EXPECT_EQ(work.left, rect.left);
+        break;
+    }
+    picker.ShowWindow(SW_HIDE);
+  }
+  // Back off the screen, where it covers no other test's window.
+  frame->SetWindowPos(NULL, kOffScreen, 60, 320, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 TEST_F(ChatPane, EventLinesShowNamesLiterally) {
   PlayerInfo watcher = Person(55, 1, "w<l=http://evil.example/,e=l>x", "n<z=1>", true);
   theApp.LookOns[0] = watcher;

@@ -5,16 +5,14 @@
 
 #include <afxwin.h>
 
-#include <atomic>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "client/GameApp.h"
 #include "client/LobbySign.h"
 #include "frame/LinkHostApp.h"
-#include "net/AesCipher.h"
 #include "tests/client/AppWinTestSupport.h"
+#include "tests/client/FakeSignLobby.h"
 #include "tests/client/panes/PaneTestSupport.h"
 
 namespace {
@@ -25,72 +23,9 @@ const int32_t kUser = 4242;
 
 // The lobby's window, on its own thread: it answers every sign request with the
 // given user id and sign, or stays silent.
-class FakeLobby {
+class FakeLobby : public CFakeSignLobby {
 public:
-  FakeLobby(int32_t answerUser, const char* sign, bool answers)
-      : m_answerUser(answerUser), m_sign(sign), m_answers(answers) {
-    m_thread = std::thread([this] { Run(); });
-    while (m_hWnd.load() == NULL) ::Sleep(5);
-  }
-  ~FakeLobby() {
-    ::PostMessageA(m_hWnd.load(), WM_CLOSE, 0, 0);
-    m_thread.join();
-  }
-  HWND Window() const { return m_hWnd.load(); }
-  int Requests() const { return m_requests.load(); }
-  int32_t LastToken() const { return m_token.load(); }
-
-private:
-  static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
-    FakeLobby* self = reinterpret_cast<FakeLobby*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
-    if (m == WM_LOBBY_GETSIGN && self != nullptr) {
-      ++self->m_requests;
-      self->m_token = (int32_t)l;
-      if (self->m_answers) self->Answer((HWND)w, (int32_t)l);
-      return 0;
-    }
-    if (m == WM_DESTROY) ::PostQuitMessage(0);
-    return ::DefWindowProcA(h, m, w, l);
-  }
-  void Answer(HWND notice, int32_t token) {
-    SignAnswer answer;
-    memset(&answer, 0, sizeof answer);
-    answer.UserId = m_answerUser;
-    strncpy(answer.Sign, m_sign.c_str(), sizeof answer.Sign - 1);
-    answer.Token = token;
-    CAesCipher aes;
-    aes.SetKey(kLobbyKey, 128);
-    // 280 bytes are 17.5 blocks: the lobby enciphers them filled with zeros to 288.
-    std::vector<BYTE> payload(288, 0);
-    std::vector<BYTE> padded(288, 0);
-    memcpy(padded.data(), &answer, sizeof answer);
-    for (size_t at = 0; at < padded.size(); at += 16) aes.EncryptBlock(&padded[at], &payload[at]);
-    COPYDATASTRUCT cds = {kLobbySignAnswerType, (DWORD)payload.size(), payload.data()};
-    ::SendMessageA(notice, WM_COPYDATA, (WPARAM)m_hWnd.load(), (LPARAM)&cds);
-  }
-  void Run() {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = Proc;
-    wc.hInstance = ::GetModuleHandleA(NULL);
-    wc.lpszClassName = "DorqTestSignLobby";
-    ::RegisterClassA(&wc);
-    HWND h = ::CreateWindowExA(0, wc.lpszClassName, "lobby", WS_POPUP, 0, 0, 10, 10, NULL, NULL, wc.hInstance, NULL);
-    ::SetWindowLongPtrA(h, GWLP_USERDATA, (LONG_PTR)this);
-    m_hWnd = h;
-    MSG msg;
-    while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
-      ::TranslateMessage(&msg);
-      ::DispatchMessageA(&msg);
-    }
-  }
-
-  int32_t m_answerUser;
-  std::string m_sign;
-  bool m_answers;
-  std::atomic<HWND> m_hWnd{NULL};
-  std::atomic<int> m_requests{0};
-  std::atomic<int32_t> m_token{0};
-  std::thread m_thread;
+  FakeLobby(int32_t answerUser, const char* sign, bool answers) : CFakeSignLobby(kLobbyKey, answerUser, sign, answers) {}
 };
 
 class LobbySign : public ::testing::Test {
@@ -167,11 +102,7 @@ TEST_F(LobbySign, NoLobbyOrNoAnswerGivesNoSign) {
   late.UserId = kUser;
   late.Token = lobby.LastToken();
   strcpy(late.Sign, "late");
-  std::vector<BYTE> payload(288, 0);
-  memcpy(payload.data(), &late, sizeof late);
-  CAesCipher aes;
-  aes.SetKey(kLobbyKey, 128);
-  for (size_t at = 0; at < payload.size(); at += 16) aes.EncryptBlock(&payload[at], &payload[at]);
+  std::vector<BYTE> payload = CFakeSignLobby::Encipher(kLobbyKey, late);
   CGameApp::OnSignAnswer(payload.data(), (DWORD)payload.size());
   CGameApp::OnSignAnswer(payload.data(), 100);
   CGameApp::OnSignAnswer(nullptr, 0);

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "client/AppMessages.h"
+#include "client/DialogIds.h"
 #include "client/GameApp.h"
 #include "net/NetMessageRelay.h"
 #include "client/table/TableView.h"
@@ -630,9 +631,11 @@ TEST_F(TableGameWinTest, APlayerQuittingUnderTheAutomaticPlayWarningEndsCleanly)
             0);
   ASSERT_NO_FATAL_FAILURE(Enter());
   bool quitUnderTheBox = false;
-  m_frame->policy = [&](HWND, const std::string& text) {
+  HICON warningIcon = NULL;
+  m_frame->policy = [&](HWND box, const std::string& text) {
     if (!quitUnderTheBox && text.find("自动出牌") != std::string::npos) {
       quitUnderTheBox = true;
+      warningIcon = (HICON)::SendDlgItemMessageA(box, IDC_TIMED_ICON, STM_GETICON, 0, 0);
       m_ctl.Ok("{\"cmd\":\"game_push\",\"id\":101022,\"chair\":1,\"forced\":0,\"silver\":0,\"score\":0}");
     }
     return false;
@@ -640,6 +643,7 @@ TEST_F(TableGameWinTest, APlayerQuittingUnderTheAutomaticPlayWarningEndsCleanly)
   Press(IDC_TABLE_START);
   ASSERT_TRUE(PumpFor(30000, [&] { return m_frame->destroyed; }));
   EXPECT_TRUE(quitUnderTheBox);
+  EXPECT_EQ(::LoadIconA(NULL, IDI_EXCLAMATION), warningIcon) << "the warning keeps its exclamation icon";
   EXPECT_FALSE(m_frame->closed) << "the quit, not a close of the table's own";
   PumpFor(500, [] { return false; });
 }

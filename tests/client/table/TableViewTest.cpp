@@ -14,13 +14,16 @@
 #include <afxext.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "client/DialogIds.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
 #include "client/table/TableView.h"
+#include "tests/client/FakeSignLobby.h"
 #include "tests/client/table/TableWinTestSupport.h"
 #include "tests/support/WindowPump.h"
 #include "tests/ui/UiWinTestSupport.h"
@@ -412,6 +415,105 @@ TEST(TableExchangeButton, OpensClosesAndOpensAFreshPage) {
       << "every address handed over was taken";
 }
 
+// What the lobby finds of the exchange page while the client waits for its answer.
+struct PageSeen {
+  HWND page = NULL;
+  bool visible = false;
+  bool painted = false;
+};
+
+BOOL CALLBACK FindExchangePage(HWND w, LPARAM p) {
+  char cls[32] = "";
+  ::GetClassNameA(w, cls, sizeof cls);
+  CRect r;
+  ::GetWindowRect(w, &r);
+  if (strcmp(cls, "#32770") != 0 || r.Size() != CSize(580, 460)) return TRUE;
+  PageSeen* seen = reinterpret_cast<PageSeen*>(p);
+  seen->page = w;
+  seen->visible = ::IsWindowVisible(w) != FALSE;
+  // Nothing left to paint: the user sees the whole page's frame.
+  seen->painted = ::GetUpdateRect(w, NULL, FALSE) == FALSE;
+  return FALSE;
+}
+
+const BYTE kLobbyKey[16] = {0x10, 0x21, 0x32, 0x43, 0x54, 0x65, 0x76, 0x87,
+                            0x98, 0xA9, 0xBA, 0xCB, 0xDC, 0xED, 0xFE, 0x0F};
+
+// The application as the exchange page's sign needs it: the lobby's key, the notice
+// thread whose window takes the answer, and an exchange host that is signed.
+class TableExchangeSign : public ::testing::Test {
+protected:
+  void SetUp() override {
+    char temp[MAX_PATH] = "";
+    ::GetTempPathA(sizeof temp, temp);
+    const std::string ini = std::string(temp) + "dorq_exchange_sign.ini";
+    ::WritePrivateProfileStringA("KEYS", "ServerKey", "000102030405060708090a0b0c0d0e0f", ini.c_str());
+    ::WritePrivateProfileStringA("KEYS", "LobbyKey", "102132435465768798a9bacbdcedfe0f", ini.c_str());
+    CString error;
+    BOOL loaded = theApp.LoadKeys(ini.c_str(), &error);
+    ::DeleteFileA(ini.c_str());
+    ASSERT_TRUE(loaded) << (LPCTSTR)error;
+    ASSERT_TRUE(theApp.StartCommThread());
+    theApp.ExchangeHost = "h.example";
+    m_user = theApp.Launch.UserId;
+    theApp.Launch.UserId = 4242;
+  }
+  void TearDown() override {
+    theApp.Launch.LobbyWindow = 0;
+    theApp.StopCommThread();
+    theApp.SignWaitMs = CGameApp::kSignWaitMs;
+    theApp.ExchangeHost.Empty();
+    theApp.Launch.UserId = m_user;
+  }
+  int32_t m_user = 0;
+};
+
+// The exchange page shows at once, before the lobby has answered the sign request
+// (the wait for it may take seconds), and gets the signed address afterwards; a
+// sign that never comes still gives the address, with an empty sign.
+TEST_F(TableExchangeSign, ThePageShowsWhileTheSignIsAwaitedAndGetsTheSignedAddress) {
+  const DWORD mainThread = ::GetCurrentThreadId();
+  struct Row {
+    const char* name;
+    bool answers;
+    DWORD waitMs;
+    const char* tail;  // how the page's address ends
+  };
+  const Row rows[] = {
+      {"the lobby answers", true, 30000, "activityId=5&_t=700&uid=4242&sign=s1gn"},
+      {"the lobby never answers", false, 2000, "activityId=5&_t=700&uid=4242&sign="},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    theApp.SignWaitMs = row.waitMs;
+    std::atomic<bool> looked{false};
+    PageSeen seen;
+    // The lobby looks for the page when the request reaches it, before any answer.
+    CFakeSignLobby lobby(kLobbyKey, 4242, "s1gn", row.answers, [&] {
+      ::EnumThreadWindows(mainThread, FindExchangePage, reinterpret_cast<LPARAM>(&seen));
+      looked = true;
+    });
+    theApp.Launch.LobbyWindow = (uint32_t)(UINT_PTR)lobby.Window();
+    TableWindow w(kScreens[1]);
+    uint32_t tick = 700;
+    w.view->SetTickSource([&] { return tick++; });
+    ExchangeActivityMsg activity = {{0, 0, 0, 0}, 5};
+    w.view->OnExchangeActivity(activity);
+    w.Press(kIdExchange);
+    ASSERT_TRUE(PumpUntil([&] { return looked.load(); }, 10000)) << "no sign request";
+    CExchangeDlg* dlg = w.view->ExchangeDialog();
+    ASSERT_NE(nullptr, dlg);
+    EXPECT_EQ(dlg->m_hWnd, seen.page) << "the page was there while the sign was awaited";
+    EXPECT_TRUE(seen.visible);
+    EXPECT_TRUE(seen.painted);
+    EXPECT_EQ(1, lobby.Requests());
+    ASSERT_TRUE(PumpUntil([&] { return !dlg->GetPageUrl().IsEmpty(); }, 10000));
+    const std::string url = (LPCTSTR)dlg->GetPageUrl();
+    const std::string tail = row.tail;
+    EXPECT_TRUE(url.size() >= tail.size() && url.compare(url.size() - tail.size(), tail.size(), tail) == 0) << url;
+  }
+}
+
 // The texts of the message boxes that CloseBoxes found and closed.
 std::vector<std::string> g_boxTexts;
 
@@ -436,6 +538,48 @@ BOOL CALLBACK CloseBox(HWND box, LPARAM) {
 
 // A thread timer, run by the box's own loop: it closes the thread's boxes.
 VOID CALLBACK CloseBoxes(HWND, UINT, UINT_PTR, DWORD) { ::EnumThreadWindows(::GetCurrentThreadId(), CloseBox, 0); }
+
+// What a timed box showed when CloseTimedBoxes found and closed it.
+struct TimedBoxSeen {
+  std::string text;
+  HICON icon;
+};
+std::vector<TimedBoxSeen> g_timedBoxes;
+
+BOOL CALLBACK CloseTimedBox(HWND box, LPARAM) {
+  char name[32] = "", text[256] = "";
+  ::GetClassNameA(box, name, sizeof name);
+  if (strcmp(name, "#32770") != 0 || !::IsWindowVisible(box) || ::GetDlgItem(box, IDC_TIMED_TEXT) == NULL)
+    return TRUE;
+  ::GetDlgItemTextA(box, IDC_TIMED_TEXT, text, sizeof text);
+  g_timedBoxes.push_back({text, (HICON)::SendDlgItemMessageA(box, IDC_TIMED_ICON, STM_GETICON, 0, 0)});
+  ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+  return TRUE;
+}
+
+VOID CALLBACK CloseTimedBoxes(HWND, UINT, UINT_PTR, DWORD) {
+  ::EnumThreadWindows(::GetCurrentThreadId(), CloseTimedBox, 0);
+}
+
+// The draw, as the dispatcher hands it to the table: "和局。" in the timed box,
+// without an icon.
+TEST(TableBoxes, TheDrawBoxShowsNoIcon) {
+  TableWindow w(kScreens[1]);
+  const int silence = theApp.Silence;
+  theApp.Silence = 1;
+  w.Deal();
+  HandShownMsg drawn;
+  drawn.Chair = 1;
+  for (int i = 0; i < kHandSlots; ++i) drawn.Cards[i] = -1;
+  g_timedBoxes.clear();
+  UINT_PTR timer = ::SetTimer(NULL, 0, 200, CloseTimedBoxes);
+  w.view->OnGameDrawn(drawn);
+  ::KillTimer(NULL, timer);
+  theApp.Silence = silence;
+  ASSERT_EQ(1u, g_timedBoxes.size());
+  EXPECT_EQ("和局。", g_timedBoxes[0].text);
+  EXPECT_EQ(NULL, g_timedBoxes[0].icon);
+}
 
 TEST(TableExchangeButton, BeforeAnyActivityTheButtonSaysItHasExpired) {
   TableWindow w(kScreens[1]);
