@@ -11,4 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
-set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
+# Every test program runs with the heap checked and fails on a fault that Wine would
+# only log (tools/winecheck.sh).
+get_filename_component(_dorq_winecheck ${CMAKE_CURRENT_LIST_DIR}/../tools/winecheck.sh ABSOLUTE)
+set(CMAKE_CROSSCOMPILING_EMULATOR bash ${_dorq_winecheck} /usr/lib/wine/wine64)

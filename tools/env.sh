@@ -36,6 +36,10 @@ export LANG=zh_CN.GBK LC_ALL=zh_CN.GBK
 export FONTCONFIG_FILE="$top/tools/fonts.conf"
 
 run_wine() { "$wine_bin" "$@"; }
+# Runs a program of the tests: with the heap checked, and failing when it or a program
+# it starts logs an exception that Wine swallowed, a page fault or a heap error
+# (tools/winecheck.sh; the tests' CMake emulator is the same script).
+run_wine_checked() { bash "$top/tools/winecheck.sh" "$wine_bin" "$@"; }
 
 configure_win() {
   cmake -S "$top" -B "$build_win" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw32.cmake" \
@@ -84,6 +88,13 @@ ensure_prefix() {
     done
     "$wineserver_bin" -w || true
     touch "$WINEPREFIX/.fonts2"
+  fi
+  # A program that crashes gets Wine's debugger, which would show its crash dialog on
+  # the display and wait there for a click: it prints its report and ends instead.
+  if [ ! -f "$WINEPREFIX/.nocrashdialog" ]; then
+    run_wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 || true
+    "$wineserver_bin" -w || true
+    touch "$WINEPREFIX/.nocrashdialog"
   fi
   # Window frames, check boxes and scroll arrows are drawn with Wine's Marlett glyphs;
   # this Wine looks for its own fonts beside a data folder it never finds, so without a

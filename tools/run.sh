@@ -99,7 +99,9 @@ ctl() { "$py" "$top/tests/peers/ctl.py" "$control" "$@"; }
 lobby=$(ctl '{"cmd":"new_lobby","server":"main","keep":true,"ini":"'"$ini"'","client":"C:\\Roomdeck\\games\\dorq\\dorq.exe"}' |
   "$py" -c 'import json,sys; print(json.loads(sys.stdin.readline())["lobby"])')
 echo "== the test lobby ($lobby) starts the client"
-run_wine "$lobby_exe" --control "127.0.0.1:$control" --name "$lobby" >"$work/lobby.log" 2>&1 &
+# The lobby's output, and the client's, which it starts, go to lobby.log; a fault that
+# Wine logs for either is marked there (tools/winecheck.sh).
+run_wine_checked "$lobby_exe" --control "127.0.0.1:$control" --name "$lobby" >"$work/lobby.log" 2>&1 &
 pids+=($!)
 ctl '{"cmd":"lobby_wait","lobby":"'"$lobby"'","event":"connected","timeout_ms":60000}' >/dev/null
 client_pid=$(ctl '{"cmd":"lobby_launch","lobby":"'"$lobby"'"}' |
@@ -125,9 +127,14 @@ fi
 shooter=$!
 pids+=($shooter)
 status=0
-run_wine "$build_run/tests/client/PlayDriver.exe" --control "127.0.0.1:$control" \
+run_wine_checked "$build_run/tests/client/PlayDriver.exe" --control "127.0.0.1:$control" \
   --pid "$client_pid" --games "$games" --hold-sheet $((shot_every * 1000 + 1000)) || status=$?
 kill "$shooter" 2>/dev/null || true
 wait "$shooter" 2>/dev/null || true
 echo "== $(ls "$shots" | wc -l) screenshots in $shots"
+if grep -q '^winecheck:' "$work/lobby.log"; then
+  echo "== the lobby or the client logged faults under Wine:"
+  grep '^winecheck:' "$work/lobby.log"
+  [ "$status" -ne 0 ] || status=1
+fi
 exit $status

@@ -20,5 +20,7 @@ trap stop_display EXIT
 run_wine wineboot </dev/null >/dev/null 2>&1 || true
 bash "$top/tools/install.sh" >/dev/null
 status=0
-run_wine "$@" || status=$?
+# The program, the lobby it starts and the clients the lobby starts write their Wine
+# output to this one standard error: each fault of any of them fails the run.
+run_wine_checked "$@" || status=$?
 exit $status
