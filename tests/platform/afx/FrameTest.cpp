@@ -484,9 +484,12 @@ TEST(FrameProgram, SinkUnpacksBeforeNavigate2AndWritesTheCancelFlag) {
   ULONG nGot = 0;
   ASSERT_EQ(S_OK, pEnum->Next(1, &cd, &nGot));
   pEnum->Release();
+  // Wine's enumerator hands out the connection's sink without adding the reference
+  // that the caller would release: the test holds one of its own and releases only
+  // that, or the view's sink would be freed while the view and the browser still
+  // hold it (and the view would release it again when the frame closes).
   IDispatch* pSink = nullptr;
   ASSERT_EQ(S_OK, cd.pUnk->QueryInterface(IID_IDispatch, (void**)&pSink));
-  cd.pUnk->Release();
 
   struct Case {
     const wchar_t* url;
