@@ -24,6 +24,7 @@ class CChatView;
 class CGameApp;
 class CPlayerView;
 class CTableView;
+class CUserInfoDlg;
 
 class CMainFrame : public CFrameWnd, private IServerMessageTarget, private IPlayerViewHost {
   DECLARE_DYNCREATE(CMainFrame)
@@ -148,7 +149,8 @@ private:
   CAdvertView* m_pAdvertView;
   CWnd* m_pPlayerPane;
   CChatView* m_pChatView;
-  CWnd* m_pUserInfoDlg;
+  // Cleared by the dialog as it deletes itself (CUserInfoDlg::Open).
+  CUserInfoDlg* m_pUserInfoDlg;
   CStyledSplitterWnd m_wndSplitter;
   CStyledSplitterWnd m_wndRightSplitter;
   CGameCtrlBar m_wndCtrlBar;

@@ -71,16 +71,15 @@ void CMainFrame::StopTableClock() {
 BOOL CMainFrame::TableClockRunning() const { return m_pTableView != nullptr && m_pTableView->IsClockRunning(); }
 
 void CMainFrame::ShowUserInfoDialog(const PlayerInfo& record) {
-  CUserInfoDlg* dlg = static_cast<CUserInfoDlg*>(m_pUserInfoDlg);
-  if (dlg == nullptr || dlg->m_hWnd == NULL) {
-    dlg = new CUserInfoDlg();
-    if (!dlg->Create(this)) {
-      delete dlg;
-      m_pUserInfoDlg = nullptr;
-      return;
-    }
-    m_pUserInfoDlg = dlg;
+  CUserInfoDlg* dlg = m_pUserInfoDlg;
+  if (dlg != nullptr && dlg->m_hWnd == NULL) {
+    // Its window is gone and the object goes once its handler returns: a new one
+    // takes its place.
+    dlg->ReleaseHolder();
+    dlg = m_pUserInfoDlg = nullptr;
   }
+  if (dlg == nullptr) dlg = CUserInfoDlg::Open(this, m_pUserInfoDlg);
+  if (dlg == nullptr) return;
   // Beside the player list, at the top of the table, in its own size.
   CRect window, list, table;
   dlg->GetWindowRect(&window);
@@ -97,10 +96,16 @@ void CMainFrame::ShowUserInfoDialog(const PlayerInfo& record) {
 }
 
 void CMainFrame::DestroyUserInfoDialog() {
-  CUserInfoDlg* dlg = static_cast<CUserInfoDlg*>(m_pUserInfoDlg);
-  m_pUserInfoDlg = nullptr;
-  // The dialog deletes itself with its window.
-  if (dlg != nullptr && dlg->m_hWnd != NULL) dlg->DestroyWindow();
+  CUserInfoDlg* dlg = m_pUserInfoDlg;
+  if (dlg == nullptr) return;
+  // The dialog deletes itself with its window and clears the pointer as it goes.
+  dlg->DestroyWindow();
+  // Still here: its window is on its way out while a handler of it runs, and the
+  // object goes once that returns; the frame may be gone by then.
+  if (m_pUserInfoDlg == dlg) {
+    dlg->ReleaseHolder();
+    m_pUserInfoDlg = nullptr;
+  }
 }
 
 // ---- the notifications' pane handlers ----

@@ -17,12 +17,26 @@ BEGIN_MESSAGE_MAP(CUserInfoDlg, CDialog)
   ON_STN_CLICKED(IDC_INFO_REFRESH, OnRefreshClicked)
 END_MESSAGE_MAP()
 
-CUserInfoDlg::CUserInfoDlg() : CDialog(IDD_USER_INFO) {
+CUserInfoDlg::CUserInfoDlg() : CDialog(IDD_USER_INFO), m_ppHolder(nullptr) {
   memset(&m_info, 0, sizeof m_info);
   m_white.CreateSolidBrush(RGB(255, 255, 255));
 }
 
 CUserInfoDlg::~CUserInfoDlg() {}
+
+CUserInfoDlg* CUserInfoDlg::Open(CWnd* parent, CUserInfoDlg*& holder) {
+  CUserInfoDlg* dlg = new CUserInfoDlg();
+  holder = dlg;
+  dlg->m_ppHolder = &holder;
+  if (dlg->Create(parent)) return dlg;
+  // A window that half existed has deleted the object on its way out (and cleared
+  // the holder); one that never existed leaves it here.
+  if (holder == dlg) {
+    holder = nullptr;
+    delete dlg;
+  }
+  return nullptr;
+}
 
 BOOL CUserInfoDlg::Create(CWnd* parent) { return CDialog::Create(IDD_USER_INFO, parent); }
 
@@ -38,7 +52,10 @@ BOOL CUserInfoDlg::OnInitDialog() {
   return TRUE;
 }
 
-void CUserInfoDlg::PostNcDestroy() { delete this; }
+void CUserInfoDlg::PostNcDestroy() {
+  if (m_ppHolder != nullptr && *m_ppHolder == this) *m_ppHolder = nullptr;
+  delete this;
+}
 
 void CUserInfoDlg::OnCancel() { ShowWindow(SW_HIDE); }
 

@@ -3,7 +3,9 @@
 // wins, losses, draws, win rate, the friend and unwelcome marks and whom he
 // watches. The main frame creates it once and refills it whenever the lobby sends
 // a user's record; 关闭 and Escape only hide it, 刷新 asks the lobby for the
-// record again. The object deletes itself when its window is destroyed.
+// record again. The object deletes itself when its window is destroyed, and then
+// clears the pointer its holder keeps (Open), so that pointer never names a freed
+// object: the frame's popups are destroyed before the frame's own WM_DESTROY.
 #pragma once
 
 #include <afxcmn.h>
@@ -16,6 +18,13 @@ class CUserInfoDlg : public CDialog {
 public:
   CUserInfoDlg();
   ~CUserInfoDlg() override;
+
+  // A new dialog whose window (hidden) is owned by parent, kept in holder: from now
+  // on holder names the object until it deletes itself, when it becomes null. Null
+  // (holder null, nothing left behind) when no window could be made.
+  static CUserInfoDlg* Open(CWnd* parent, CUserInfoDlg*& holder);
+  // The holder is no longer the object's to clear (the holder goes first).
+  void ReleaseHolder() { m_ppHolder = nullptr; }
 
   // Creates the window (hidden) from its template, owned by parent.
   BOOL Create(CWnd* parent);
@@ -44,6 +53,8 @@ protected:
 private:
   void LoadPortrait();
 
+  // Where the owner keeps the object, or null.
+  CUserInfoDlg** m_ppHolder;
   PlayerInfo m_info;
   CImageList m_portrait;
   // The ground of the texts: read-only edits erase with it, so a shorter text

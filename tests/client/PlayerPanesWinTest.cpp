@@ -27,6 +27,7 @@
 #include "res/resource.h"
 #include "tests/client/panes/PaneTestSupport.h"
 #include "tests/support/WindowPump.h"
+#include "tests/support/WindowRefusal.h"
 #include "tests/ui/UiWinTestSupport.h"
 #include "ui/OwnerDrawMenu.h"
 
@@ -850,12 +851,12 @@ protected:
     SeatTheTable(FALSE);
     ASSERT_TRUE(m_lobby.CreateLobby());
     theApp.Launch.LobbyWindow = (uint32_t)(UINT_PTR)m_lobby.m_hWnd;
-    m_dialog = new CUserInfoDlg;
-    ASSERT_TRUE(m_dialog->Create(NULL));
+    ASSERT_NE(nullptr, CUserInfoDlg::Open(NULL, m_dialog));
     m_dialog->SetWindowPos(NULL, panetest::kOffScreen, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   void TearDown() override {
-    if (m_dialog != nullptr && ::IsWindow(m_dialog->m_hWnd)) m_dialog->DestroyWindow();  // deletes itself
+    if (m_dialog != nullptr) m_dialog->DestroyWindow();  // deletes itself and clears m_dialog
+    EXPECT_EQ(nullptr, m_dialog);
     m_lobby.DestroyWindow();
     Pump();
   }
@@ -990,6 +991,89 @@ TEST_F(UserInfoTest, CloseAndEscapeHideItAndRefreshAsksTheLobby) {
   m_dialog->SendMessage(WM_SYSCOMMAND, SC_CLOSE);
   Pump();
   EXPECT_TRUE(::IsWindow(m_dialog->m_hWnd));
+}
+
+// The object deletes itself with its window and clears its holder then: however
+// the window goes, the holder never names a freed object. Its owner's own
+// WM_DESTROY comes after an owned popup is gone.
+class DetailsOwner : public CWnd {
+public:
+  BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "owner", WS_POPUP, 0, 0, 10, 10, NULL, NULL); }
+  CUserInfoDlg* details = nullptr;
+  bool destroyed = false;
+  CUserInfoDlg* detailsAtDestroy = reinterpret_cast<CUserInfoDlg*>(1);
+
+protected:
+  afx_msg void OnDestroy() {
+    destroyed = true;
+    detailsAtDestroy = details;
+    CWnd::OnDestroy();
+  }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(DetailsOwner, CWnd)
+  ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+TEST(UserInfoHolder, IsClearedWhenTheWindowGoes) {
+  LobbyWindow lobby;
+  ASSERT_TRUE(lobby.CreateLobby());
+  theApp.Launch.LobbyWindow = (uint32_t)(UINT_PTR)lobby.m_hWnd;
+  enum Ending { OWN_WINDOW, OWNER, CLOSE_THEN_OWNER };
+  const struct {
+    const char* name;
+    Ending ending;
+  } cases[] = {
+      {"its own window destroyed", OWN_WINDOW},
+      {"its owner destroyed", OWNER},
+      {"closed (only hidden), then its owner destroyed", CLOSE_THEN_OWNER},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    DetailsOwner owner;
+    ASSERT_TRUE(owner.Make());
+    CUserInfoDlg* dlg = CUserInfoDlg::Open(&owner, owner.details);
+    ASSERT_NE(nullptr, dlg);
+    EXPECT_EQ(dlg, owner.details);
+    HWND hwnd = dlg->m_hWnd;
+    EXPECT_EQ(owner.m_hWnd, ::GetWindow(hwnd, GW_OWNER));
+    dlg->SetUserInfo(theApp.Players[0]);
+    if (c.ending == OWN_WINDOW) {
+      dlg->DestroyWindow();
+      EXPECT_EQ(nullptr, owner.details);
+      owner.DestroyWindow();
+    } else {
+      if (c.ending == CLOSE_THEN_OWNER) {
+        dlg->SendMessage(WM_COMMAND, IDCANCEL);
+        EXPECT_TRUE(::IsWindow(hwnd));
+        EXPECT_EQ(dlg, owner.details);
+      }
+      owner.DestroyWindow();
+      EXPECT_TRUE(owner.destroyed);
+      EXPECT_EQ(nullptr, owner.detailsAtDestroy) << "gone before its owner's WM_DESTROY";
+    }
+    EXPECT_FALSE(::IsWindow(hwnd));
+    EXPECT_EQ(nullptr, owner.details);
+  }
+  lobby.DestroyWindow();
+  Pump();
+}
+
+// A template whose fields the system cannot make: the dialog's window is made and
+// destroyed again inside the creation, which deletes the object on the way.
+TEST(UserInfoHolder, AWindowThatCannotBeMadeLeavesNothingBehind) {
+  CUserInfoDlg* holder = reinterpret_cast<CUserInfoDlg*>(1);
+  {
+    CWindowRefusal refuse("Edit");
+    ASSERT_TRUE(refuse.Active());
+    EXPECT_EQ(nullptr, CUserInfoDlg::Open(NULL, holder));
+  }
+  EXPECT_EQ(nullptr, holder);
+  // And a later one opens as ever.
+  ASSERT_NE(nullptr, CUserInfoDlg::Open(NULL, holder));
+  holder->DestroyWindow();
+  EXPECT_EQ(nullptr, holder);
+  Pump();
 }
 
 }  // namespace

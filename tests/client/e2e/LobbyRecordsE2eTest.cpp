@@ -106,6 +106,8 @@ struct RecordRow {
   int ListRows;   // the player list's rows afterwards, or -1
   int Enters;
   Ending End;
+  const char* Shows = nullptr;  // a text (GBK) that a window of the client shows afterwards
+  int Sends = 1;                // how many times the record is sent
 };
 
 // The room's text block after the watchers, as the lobby sends it when RoomInfo +320
@@ -153,7 +155,7 @@ void LobbyRecordsE2eTest::RunRow(const RecordRow& row, RowReport* report) {
               "the lobby's own table data lists " + std::to_string(ListRows(frame)) + " rows");
     RowContext context = {chair, (chair + 1) % 4, &run.TableData(),
                           (uint32_t)(uintptr_t)NoticeWindow(run.Pid(), frame)};
-    if (row.Send) {
+    for (int i = 0; row.Send && i < row.Sends; ++i) {
       uint32_t to = row.ToNotice ? context.Notice : run.FrameToken();
       CPeerJson sent = link.Lobby(m_suite->Lobby(), "lobby_send",
                                   row.Send(context) + ",\"to\":" + std::to_string(to));
@@ -165,6 +167,7 @@ void LobbyRecordsE2eTest::RunRow(const RecordRow& row, RowReport* report) {
     if (row.ListRows >= 0)
       ROW_CHECK(ListRows(frame) == row.ListRows, "the player list has " + std::to_string(ListRows(frame)) +
                                                      " rows, not " + std::to_string(row.ListRows));
+    if (row.Shows != nullptr) ROW_CHECK(run.WaitForText(row.Shows), run.Error());
     if (row.End == END_EXIT) ROW_CHECK(run.PressExit(), "the exit button");
   }
   RunOutcome out = run.Finish();
@@ -235,6 +238,13 @@ TEST_F(LobbyRecordsE2eTest, EveryRecordThroughRealCopyData) {
        true, -1, 1, END_EXIT},
       {"a sign answer sent to the frame", [](const RowContext&) { return std::string("\"type\":14,\"token\":1"); },
        false, -1, 1, END_EXIT},
+      // The details window is the frame's own popup: it goes before the frame does.
+      {"a player's details: the window shows, then the exit closes it with the frame",
+       [](const RowContext& c) { return "\"type\":7,\"user\":" + std::to_string(CE2eSuite::UserOf(c.Other)); },
+       false, players + listed, 1, END_EXIT, "详细信息"},
+      {"a watcher's details twice: one window, refilled, closed with the frame",
+       [](const RowContext&) { return "\"type\":7,\"user\":" + std::to_string(kE2eWatcher); }, false,
+       players + listed, 1, END_EXIT, "详细信息", 2},
   };
   std::vector<std::string> names;
   for (const RecordRow& r : rows) names.push_back(r.Name);
