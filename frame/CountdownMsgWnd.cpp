@@ -8,7 +8,8 @@ namespace {
 volatile LONG g_liveWindows = 0;
 }
 
-CCountdownMsgWnd::CCountdownMsgWnd() : CCountdownDlgBase(kCountdownTemplate, nullptr), m_nPageFlag(0), m_bFinished(FALSE) {
+CCountdownMsgWnd::CCountdownMsgWnd()
+    : CCountdownDlgBase(kCountdownTemplate, nullptr), m_nPageFlag(0), m_bFinished(FALSE), m_pDeleted(nullptr) {
   ::InterlockedIncrement(&g_liveWindows);
 }
 
@@ -19,11 +20,16 @@ LONG CCountdownMsgWnd::GetLiveCount() { return ::InterlockedCompareExchange(&g_l
 void CCountdownMsgWnd::SetSeconds(int seconds) { m_nSeconds = CountdownWindowSeconds(m_nSeconds, seconds); }
 
 BOOL CCountdownMsgWnd::CreateAndShow() {
+  BOOL deleted = FALSE;
+  m_pDeleted = &deleted;
   if (!Create(kCountdownTemplate, AfxGetMainWnd())) {
-    // No window was made: nothing will delete the object but its creator.
-    delete this;
+    // A window that half existed (a control the system could not make) has deleted
+    // the object on its way out; when no window was made, nothing will delete the
+    // object but its creator.
+    if (!deleted) delete this;
     return FALSE;
   }
+  m_pDeleted = nullptr;
   ShowWindow(SW_SHOW);
   return TRUE;
 }
@@ -56,5 +62,6 @@ void CCountdownMsgWnd::OnCancel() { Finish(); }
 void CCountdownMsgWnd::PostNcDestroy() {
   CWnd* main = AfxGetMainWnd();
   if (main != nullptr && main->m_hWnd != NULL) ::PostMessage(main->m_hWnd, WM_CLOSE, 0, 0);
+  if (m_pDeleted != nullptr) *m_pDeleted = TRUE;
   delete this;
 }

@@ -34,4 +34,7 @@ private:
   ~CCountdownMsgWnd() override;
   void Finish();
   BOOL m_bFinished;
+  // Set while CreateAndShow creates the window: PostNcDestroy marks there that the
+  // object is gone.
+  BOOL* m_pDeleted;
 };

@@ -18,6 +18,7 @@
 #include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
 #include "tests/support/PeerControl.h"
+#include "tests/support/WindowRefusal.h"
 
 namespace {
 
@@ -209,6 +210,33 @@ TEST(CountdownWindow, ZeroSecondsLastTenSeconds) {
   EXPECT_EQ(1, CCountdownMsgWnd::GetLiveCount());
   Tick(box);
   EXPECT_TRUE(PumpUntil([&] { return CCountdownMsgWnd::GetLiveCount() == 0 && main.closes == 1; }, kWait));
+  theApp.m_pMainWnd = previous;
+  main.DestroyWindow();
+}
+
+// A template whose buttons the system cannot make: the window is made and destroyed
+// again inside its creation, which deletes the object on the way; nothing deletes
+// it a second time.
+TEST(CountdownWindow, AWindowThatCannotBeMadeIsDeletedOnce) {
+  CCloseCounter main;
+  ASSERT_TRUE(main.Make());
+  CWnd* previous = theApp.m_pMainWnd;
+  theApp.m_pMainWnd = &main;
+  {
+    CWindowRefusal refuse("Button");
+    ASSERT_TRUE(refuse.Active());
+    theApp.ShowCountdownWnd("完了", "确定", "取消", 3, 65, 0, 0, 0, 0);
+  }
+  EXPECT_EQ((HWND)NULL, FindThreadDialog(::GetCurrentThreadId()));
+  EXPECT_EQ(0, CCountdownMsgWnd::GetLiveCount());
+  // And a later one shows and ends as ever.
+  theApp.ShowCountdownWnd("完了", "确定", "取消", 3, 65, 0, 0, 0, 0);
+  HWND box = FindThreadDialog(::GetCurrentThreadId());
+  ASSERT_NE((HWND)NULL, box);
+  EXPECT_EQ(1, CCountdownMsgWnd::GetLiveCount());
+  Click(box, IDOK);
+  EXPECT_TRUE(PumpUntil([&] { return CCountdownMsgWnd::GetLiveCount() == 0; }, kWait));
+  PumpFor(100);
   theApp.m_pMainWnd = previous;
   main.DestroyWindow();
 }
