@@ -478,8 +478,11 @@ class ControlSession:
         event of it as lobby_wait does (no event: the hello is enough)."""
         news = self.hub.agent_news
         timeout = req.get('timeout_ms', 10000)
+        # A hello by process id is a running program's: an agent of that id that
+        # has gone is an earlier process's.
+        live = 'agent' not in req and 'event' not in req
         ok = await news.wait_for(
-            lambda: self.hub.find_agent(req.get('agent'), req.get('pid')) is not None, timeout)
+            lambda: self.hub.find_agent(req.get('agent'), req.get('pid'), live) is not None, timeout)
         if not ok:
             return {'done': False, 'entries': []}
         a = self.agent(req)

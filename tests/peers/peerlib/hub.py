@@ -129,12 +129,18 @@ class Hub:
         self.lobbies[inst.name] = inst
         return inst
 
-    def find_agent(self, name=None, pid=None):
-        """The agent of that name, or the newest one of that process id."""
+    def find_agent(self, name=None, pid=None, live=False):
+        """The agent of that name, or the one of that process id: the newest whose
+        program is still connected, else (unless live) the newest that has gone.
+        Process ids are given again once a process has ended: a gone agent's id
+        may already name a newer program that has not said hello yet."""
         if name is not None:
             return self.agents.get(name)
         found = [a for a in self.agents.values() if a.pid == pid]
-        return found[-1] if found else None
+        running = [a for a in found if a.open]
+        if running:
+            return running[-1]
+        return found[-1] if found and not live else None
 
     async def _agent(self, hello, reader, writer):
         """A helper program's connection: its hello binds it (a lobby program

@@ -10,6 +10,7 @@ import struct
 import sys
 import tempfile
 import threading
+import time
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -228,3 +229,46 @@ class HubSideTest(unittest.TestCase):
         second.close()
         # no frame has said it exists: a record has nowhere to go
         self.assertFalse(self.ctl('lobby_send', type=6, chair=0)['ok'])
+
+
+class AgentByPidTest(unittest.TestCase):
+    """Helper programs found by their process id, which the system gives again."""
+
+    def setUp(self):
+        self.ctl = Control(fixture.peers()['control_port'])
+        self.socks = []
+
+    def tearDown(self):
+        for s in self.socks:
+            s.close()
+        self.ctl.close()
+
+    def hello(self, pid):
+        sock = socket.create_connection(('127.0.0.1', fixture.peers()['control_port']), timeout=10)
+        self.socks.append(sock)
+        sock.sendall((json.dumps({'cmd': 'agent_hello', 'kind': 'fake_client', 'pid': pid, 'hwnd': 1}) +
+                      '\n').encode())
+        return json.loads(sock.makefile('rb').readline())['agent'], sock
+
+    def wait_gone(self, name):
+        deadline = time.monotonic() + 10
+        while time.monotonic() < deadline:
+            if not [a for a in self.ctl.ok('agents')['agents'] if a['agent'] == name and a['open']]:
+                return
+            time.sleep(0.02)
+        self.fail('agent %s did not go' % name)
+
+    def test_a_hello_by_pid_is_a_running_programs_not_that_of_an_earlier_one_with_its_id(self):
+        pid = 40000 + os.getpid() % 10000
+        first, sock = self.hello(pid)
+        self.assertEqual(first, self.ctl.ok('agent_wait', pid=pid)['agent']['agent'])
+        sock.close()
+        self.wait_gone(first)
+        # the earlier program's events stay readable by its id
+        self.assertEqual(first, self.ctl.ok('agent_events', pid=pid)['agent']['agent'])
+        self.assertFalse(self.ctl.ok('agent_wait', pid=pid, timeout_ms=300)['done'])
+        second, _ = self.hello(pid)
+        got = self.ctl.ok('agent_wait', pid=pid)
+        self.assertTrue(got['done'])
+        self.assertEqual(second, got['agent']['agent'])
+        self.assertEqual(second, self.ctl.ok('agent_events', pid=pid)['agent']['agent'])
