@@ -118,14 +118,13 @@ protected:
   static const UINT_PTR kBoxTimer = 77;
 
   afx_msg LRESULT OnNetMessage(WPARAM wParam, LPARAM lParam) {
+    if (!TakeNetMessageRecords(wParam, lParam)) return 0;
     DeliveryHeader* header = reinterpret_cast<DeliveryHeader*>(wParam);
     NetMessage* message = reinterpret_cast<NetMessage*>(lParam);
     const int32_t id = message->header[1];
     NotificationRecord record;
     NotificationReadResult read = ReadNotification(id, message->data, DWORD(message->length), &record);
-    FreeNetMessageData(message);
-    delete message;
-    delete header;
+    DeleteNetMessageRecords(header, message);
     if (read != NOTE_OK) return 0;
     notes.push_back(id);
     Dispatch(id, record);
