@@ -13,10 +13,6 @@
 #include "res/resource.h"
 
 namespace {
-// Runs a handler of the dispatcher inside a message of the table's own window;
-// lParam is the handler (a std::function on the caller's stack).
-const UINT WM_TABLE_RUN_HANDLER = CTableView::kRunHandlerMessage;
-
 // The handlers that RunHandler is sending now: only one of these is ever called.
 CHandOutList& RunningHandlers() {
   static CHandOutList handlers;

@@ -36,9 +36,6 @@ class CTableView : public CFormView, private ITableHost {
 
 public:
   enum { IDD = IDD_TABLE };
-  // The window message inside which the dispatcher's calls run (RunHandler); its
-  // lParam names the caller's handler and is used only for that caller's own send.
-  static const UINT kRunHandlerMessage = WM_APP + 3610;
 
   CTableView();
   ~CTableView() override;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "client/AppMessages.h"
 #include "client/DialogIds.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
@@ -395,14 +396,14 @@ TEST(TableRunHandler, OnlyTheTablesOwnCallRuns) {
   const LPARAM values[] = {(LPARAM)&trap, (LPARAM)0x12345678};
   std::atomic<bool> sent(false);
   std::thread other([&] {
-    for (LPARAM value : values) ::SendMessageA(table, CTableView::kRunHandlerMessage, 0, value);
+    for (LPARAM value : values) ::SendMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
     sent = true;
   });
   EXPECT_TRUE(PumpUntil([&] { return sent.load(); }, 10000));
   other.join();
   for (LPARAM value : values) {
-    ::PostMessageA(table, CTableView::kRunHandlerMessage, 0, value);
-    ::SendMessageA(table, CTableView::kRunHandlerMessage, 0, value);
+    ::PostMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
+    ::SendMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
   }
   Pump();
   EXPECT_FALSE(trapped);
