@@ -29,5 +29,10 @@
 #define WM_ENDING_BOX (WM_APP + 3360)
 enum { ENDING_BOX_SHOW = 1, ENDING_BOX_SKIP = 2 };
 
+// Within the card table's own window: a call of the dispatcher runs inside it. lParam
+// names the caller's handler; the table calls it only for its own send from its own
+// thread.
+#define WM_TABLE_RUN_HANDLER (WM_APP + 3610)
+
 // To the lobby's window (posted only while it exists).
 #define WM_LOBBY_SHOWUSER (WM_APP + 4360)  // the main window, a user id: the lobby answers with his details

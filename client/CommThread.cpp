@@ -3,6 +3,7 @@
 #include "client/AppMessages.h"
 #include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
+#include "net/NoticeFile.h"
 
 IMPLEMENT_DYNCREATE(CCommThread, CWinThread)
 
@@ -16,12 +17,15 @@ END_MESSAGE_MAP()
 
 namespace {
 
-// Takes a heap text of a thread message: its copy, the block freed.
-CString TakeText(WPARAM wParam) {
-  char* block = reinterpret_cast<char*>(wParam);
-  CString text(block != nullptr ? block : "");
+// Takes a heap text of a thread message: its copy, the block freed. A value that
+// names no block the application posted (another process's message) gives no
+// text, and nothing is read or freed.
+BOOL TakeText(WPARAM wParam, CString* text) {
+  char* block = TakeNoticeText(wParam);
+  if (block == nullptr) return FALSE;
+  *text = block;
   delete[] block;
-  return text;
+  return TRUE;
 }
 
 }  // namespace
@@ -53,7 +57,8 @@ void CCommThread::OnQuit(WPARAM, LPARAM) {
 void CCommThread::OnNetMessage(WPARAM wParam, LPARAM lParam) { RelayNetMessage(wParam, lParam); }
 
 void CCommThread::OnShowNotice(WPARAM wParam, LPARAM lParam) {
-  CString text = TakeText(wParam);
+  CString text;
+  if (!TakeText(wParam, &text)) return;
   if (m_dlg.m_hWnd != NULL) m_dlg.ShowText(text, (int)lParam);
 }
 
@@ -62,6 +67,7 @@ void CCommThread::OnHideNotice(WPARAM, LPARAM) {
 }
 
 void CCommThread::OnSetNoticeText(WPARAM wParam, LPARAM) {
-  CString text = TakeText(wParam);
+  CString text;
+  if (!TakeText(wParam, &text)) return;
   if (m_dlg.m_hWnd != NULL) m_dlg.SetText(text);
 }

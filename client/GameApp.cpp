@@ -279,19 +279,19 @@ void CGameApp::ShowNotice(LPCTSTR text, BOOL show) {
     return;
   }
   char* block = NewNoticeBlock(text);
-  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, 0)) delete[] block;
+  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, 0)) FreeNoticeText(block);
 }
 
 void CGameApp::ShowNoticeFor(LPCTSTR text, int seconds) {
   if (m_nCommThreadId == 0) return;
   char* block = NewWholeNoticeText(text);
-  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, seconds > 0 ? seconds : 0)) delete[] block;
+  if (!PostToCommThread(WM_NOTICE_SHOW, (WPARAM)block, seconds > 0 ? seconds : 0)) FreeNoticeText(block);
 }
 
 void CGameApp::SetNoticeText(LPCTSTR text) {
   if (m_nCommThreadId == 0) return;
   char* block = NewNoticeBlock(text);
-  if (!PostToCommThread(WM_NOTICE_TEXT, (WPARAM)block, 0)) delete[] block;
+  if (!PostToCommThread(WM_NOTICE_TEXT, (WPARAM)block, 0)) FreeNoticeText(block);
 }
 
 // ---- sounds ----

@@ -197,11 +197,11 @@ BOOL CGameConnection::Post(CString& error, int32_t id, const void* body, int32_t
   return sent;
 }
 
-void CGameConnection::TakeSnapshot(const BYTE* data, int32_t size) {
-  if (data == nullptr || size <= 0 || m_records.Snapshot == nullptr) return;
+BOOL CGameConnection::TakeSnapshot(const BYTE* data, int32_t size) {
+  if (data == nullptr || size <= 0 || m_records.Snapshot == nullptr) return FALSE;
   // The table indexes its seats, hands and counts with what the snapshot says: only
   // the bounded record reaches the application.
-  ReadTableSnapshot(data, DWORD(size), m_records.Snapshot);
+  return ReadTableSnapshot(data, DWORD(size), m_records.Snapshot);
 }
 
 BOOL CGameConnection::CheckVersion(CString& error, VersionReply* reply) {
@@ -224,8 +224,7 @@ BOOL CGameConnection::EnterGame(CString& error, const EnterGameRequest* body, in
   if (code) *code = r.Code;
   // Only an accepted enter carries the table: a refusal's body is not a snapshot.
   if (r.Code != GM_RESULT_OK) return FALSE;
-  if (const BYTE* snapshot = r.Body(sizeof(TableSnapshot))) {
-    TakeSnapshot(snapshot, r.Size);
+  if (TakeSnapshot(r.Body(sizeof(TableSnapshot)), r.Size)) {
     if (m_records.Launch && m_records.Launch->LookOn == 0 && m_records.EnteredRunningGame)
       *m_records.EnteredRunningGame = 1;
   }
@@ -276,8 +275,10 @@ BOOL CGameConnection::GetTableSnapshot(CString& error, const GetTableRequest* bo
   Reply r;
   if (!Exchange(error, GM_GET_TABLE, body, sizeof *body, &r)) return FALSE;
   if (r.Code != GM_RESULT_OK) return FALSE;
-  TakeSnapshot(r.Body(sizeof(TableSnapshot)), r.Size);
-  return TRUE;
+  // A re-sync is the table's last chance before the relaunch: an accepted reply
+  // without a whole snapshot would rebuild the table from the old one, and every
+  // later play would fail onto the same stale state. It fails like a refusal.
+  return TakeSnapshot(r.Body(sizeof(TableSnapshot)), r.Size);
 }
 
 BOOL CGameConnection::PassForTimedOut(CString& error, const TableRequest* body) {

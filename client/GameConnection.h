@@ -120,7 +120,7 @@ public:
   // body) 0.
   int32_t QueryGameRunning(CString& error, const TableRequest* body);
   // With result code 10 a body of at least 408 bytes becomes the snapshot; TRUE
-  // for 10.
+  // only then (code 10 without a whole snapshot fails as another code does).
   BOOL GetTableSnapshot(CString& error, const GetTableRequest* body);
   BOOL PassForTimedOut(CString& error, const TableRequest* body);
   BOOL PlayForTimedOut(CString& error, const PlayCardsRequest* body);
@@ -156,7 +156,8 @@ private:
   };
   BOOL Exchange(CString& error, int32_t id, const void* body, int32_t bodySize, Reply* reply);
   BOOL Post(CString& error, int32_t id, const void* body, int32_t bodySize);
-  void TakeSnapshot(const BYTE* data, int32_t size);
+  // TRUE when a whole snapshot was read into the records.
+  BOOL TakeSnapshot(const BYTE* data, int32_t size);
 
   CProxyConnector* m_pConnector;
   GameConnectionRecords m_records;

@@ -264,6 +264,9 @@ LRESULT CMainFrame::OnNoticeDownloaded(WPARAM wParam, LPARAM) {
 // ---- server messages ----
 
 LRESULT CMainFrame::OnServerMessage(WPARAM wParam, LPARAM lParam) {
+  // Only a pair that the connection posted is ours to read and free; the values of
+  // any other sender on the desktop name nothing.
+  if (!TakeNetMessageRecords(wParam, lParam)) return 0;
   m_dwLastServerMessage = ::GetTickCount();
   CGameApp* app = App();
   int32_t serial = app != nullptr ? app->Connection.GetSerial() : 0;

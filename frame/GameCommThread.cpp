@@ -4,6 +4,7 @@
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"
 #include "net/NetMessageRelay.h"
+#include "net/NoticeFile.h"
 
 IMPLEMENT_DYNCREATE(CGameCommThread, CWinThread)
 
@@ -118,7 +119,10 @@ void CGameCommThread::OnShow(WPARAM wParam, LPARAM lParam) {
     if (m_dlg.m_hWnd != NULL) m_dlg.ShowWindow(SW_HIDE);
     return;
   }
-  char* block = reinterpret_cast<char*>(wParam);
+  // Only a text that the application posted is read and freed; a value of any
+  // other sender names nothing.
+  char* block = TakeNoticeText(wParam);
+  if (block == nullptr) return;
   CString text(block);
   delete[] block;
   if (m_dlg.m_hWnd != NULL) m_dlg.ShowText(text, (int)lParam);

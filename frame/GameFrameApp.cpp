@@ -15,6 +15,7 @@
 #include "net/LobbyPaths.h"
 #include "net/NetMessage.h"
 #include "net/NetUtil.h"
+#include "net/NoticeFile.h"
 #include "net/WinUtil.h"
 
 namespace {
@@ -35,12 +36,10 @@ CString ProgramFolder() {
 // Posts a heap text to the notice thread; the text is freed here when the post
 // fails (the thread frees it otherwise).
 void PostNoticeText(DWORD threadId, LPCTSTR text, int seconds) {
-  const char* source = text != nullptr ? text : "";
-  size_t length = strlen(source);
-  char* copy = new char[length + 1];
-  memcpy(copy, source, length + 1);
+  // A listed copy: the thread frees only texts handed out this way.
+  char* copy = NewWholeNoticeText(text);
   if (threadId == 0 || !::PostThreadMessageA(threadId, WM_FRAME_NOTICE_SHOW, (WPARAM)copy, (LPARAM)seconds))
-    delete[] copy;
+    FreeNoticeText(copy);
 }
 
 }  // namespace

@@ -56,12 +56,7 @@ void CGameFrameWnd::ApplySkin(LPCTSTR iniPath) {
     if (skin != nullptr) skin->Load(path);
     CGameCommThread* thread = CGameCommThread::GetRunning();
     HWND dialog = thread != nullptr ? thread->GetDialogWindow() : NULL;
-    if (dialog != NULL && ::IsWindow(dialog)) {
-      char* copy = new char[MAX_PATH];
-      lstrcpynA(copy, path, MAX_PATH);
-      // The dialog frees the copy as it takes it.
-      ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)copy, 0);
-    }
+    CWaitBarDlg::SendSkinPath(dialog, path);
     SkinApplyPath(path, 1);
     OnSkinApplied();
   } catch (...) {

@@ -183,9 +183,12 @@ LRESULT CGameFrameWnd::OnEnter(WPARAM, LPARAM) {
 // ---- server messages ----
 
 LRESULT CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam) {
+  // Only a pair that the connection posted is ours to read and free: values of any
+  // other sender name nothing.
+  if (!TakeNetMessageRecords(wParam, lParam)) return 0;
   m_dwLastMessageTick = ::GetTickCount();
-  const DeliveryHeader* header = reinterpret_cast<const DeliveryHeader*>(wParam);
-  const NetMessage* message = reinterpret_cast<const NetMessage*>(lParam);
+  DeliveryHeader* header = reinterpret_cast<DeliveryHeader*>(wParam);
+  NetMessage* message = reinterpret_cast<NetMessage*>(lParam);
   CGameFrameApp* app = GetGameFrameApp();
   CGameFrameConnection* connection = app != nullptr ? app->GetConnection() : nullptr;
   if (header != nullptr && message != nullptr && connection != nullptr && header->serial == connection->GetSerial()) {
@@ -197,7 +200,7 @@ LRESULT CGameFrameWnd::OnNetMessage(WPARAM wParam, LPARAM lParam) {
       if (handler != nullptr) handler->OnServerMessage(id, *message);
     }
   }
-  FreeNetMessageRecords(wParam, lParam);
+  DeleteNetMessageRecords(header, message);
   return 0;
 }
 

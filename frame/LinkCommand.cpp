@@ -1,17 +1,15 @@
 #include "frame/LinkCommand.h"
 
-#include <mutex>
-#include <unordered_set>
-
 #include "frame/LinkHostApp.h"
 #include "frame/LinkHtmlCtrl.h"
 #include "frame/LinkUrl.h"
+#include "net/HandOutList.h"
 
 namespace {
 
-std::mutex g_liveLock;
-std::unordered_set<const CLinkCommand*>& LiveCommands() {
-  static std::unordered_set<const CLinkCommand*> live;
+// Every command alive in the process: a receiver takes only one of these.
+CHandOutList& LiveCommands() {
+  static CHandOutList live;
   return live;
 }
 
@@ -29,14 +27,10 @@ int IsCommand(const CString& url, const char* name) {
 
 CLinkCommand::CLinkCommand(CLinkHtmlCtrl* pOwner, LPCTSTR lpszUrl) : m_pOwner(pOwner), m_bHandedOver(FALSE) {
   m_strUrl.Format("%s", lpszUrl != NULL ? lpszUrl : "");
-  std::lock_guard<std::mutex> lock(g_liveLock);
-  LiveCommands().insert(this);
+  LiveCommands().Add(this);
 }
 
-CLinkCommand::~CLinkCommand() {
-  std::lock_guard<std::mutex> lock(g_liveLock);
-  LiveCommands().erase(this);
-}
+CLinkCommand::~CLinkCommand() { LiveCommands().Take(this); }
 
 int CLinkCommand::IsOld() { return HasPrefix(m_strUrl, "vltold:"); }
 int CLinkCommand::IsNew() { return HasPrefix(m_strUrl, "vltnew:"); }
@@ -92,9 +86,8 @@ int CLinkCommand::Execute() {
 }
 
 CLinkCommand* CLinkCommand::FromWParam(WPARAM wParam) {
-  CLinkCommand* p = (CLinkCommand*)wParam;
-  std::lock_guard<std::mutex> lock(g_liveLock);
-  return LiveCommands().count(p) != 0 ? p : nullptr;
+  CLinkCommand* p = reinterpret_cast<CLinkCommand*>(wParam);
+  return LiveCommands().Has(p) ? p : nullptr;
 }
 
 int CLinkCommand::DiscardQueued(HWND hWnd) {
@@ -108,7 +101,4 @@ int CLinkCommand::DiscardQueued(HWND hWnd) {
   return n;
 }
 
-LONG CLinkCommand::GetLiveCount() {
-  std::lock_guard<std::mutex> lock(g_liveLock);
-  return (LONG)LiveCommands().size();
-}
+LONG CLinkCommand::GetLiveCount() { return (LONG)LiveCommands().GetCount(); }

@@ -8,10 +8,18 @@
 #include "frame/FrameSignRequests.h"
 #include "frame/GameCommThread.h"
 #include "frame/GameFrameApp.h"
+#include "net/HandOutList.h"
 
 namespace {
 const UINT kBarPeriodMs = 200;
 const DWORD kSkinValueChars = 258;
+
+// The path copies sent to the dialogs and not yet taken. Never destroyed: the
+// notice thread may still take one while the process ends.
+CHandOutList& SkinPaths() {
+  static CHandOutList* paths = new CHandOutList;
+  return *paths;
+}
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CWaitBarDlg, CDialog)
@@ -42,10 +50,7 @@ BOOL CWaitBarDlg::OnInitDialog() {
   CDialog::OnInitDialog();
   m_bar.Start(kBarPeriodMs);
   CGameFrameApp* app = GetGameFrameApp();
-  char* path = new char[MAX_PATH];
-  memset(path, 0, MAX_PATH);
-  if (app != nullptr) lstrcpynA(path, app->GetSkinPath(), MAX_PATH);
-  SendMessage(WM_FRAME_SKINPATH, (WPARAM)path, 0);
+  SendSkinPath(m_hWnd, app != nullptr ? (LPCTSTR)app->GetSkinPath() : "");
   return TRUE;
 }
 
@@ -76,8 +81,25 @@ void CWaitBarDlg::PlaceOverGame() {
   ::SetWindowPos(m_hWnd, NULL, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+BOOL CWaitBarDlg::SendSkinPath(HWND dialog, LPCTSTR path) {
+  if (dialog == NULL || !::IsWindow(dialog)) return FALSE;
+  char* copy = new char[MAX_PATH];
+  memset(copy, 0, MAX_PATH);
+  lstrcpynA(copy, path != nullptr ? path : "", MAX_PATH);
+  SkinPaths().Add(copy);
+  ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)copy, 0);
+  // Still listed: the dialog never took it, and it is still ours.
+  if (SkinPaths().Take(copy)) {
+    delete[] copy;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 LRESULT CWaitBarDlg::OnSkinPath(WPARAM wParam, LPARAM) {
-  char* path = reinterpret_cast<char*>(wParam);
+  // A value that is no copy of SendSkinPath names nothing to write or free.
+  char* path = SkinPaths().TakeAs<char>(wParam);
+  if (wParam != 0 && path == nullptr) return 0;
   if (path != nullptr) {
     path[MAX_PATH - 1] = 0;
     m_strSkinIni = path;

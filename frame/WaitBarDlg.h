@@ -1,6 +1,10 @@
 // CWaitBarDlg: the notice thread's small busy-bar dialog (template 142 of the
 // game: the busy bar 1008 and the text 1009). Its background and bar colours come
 // from the current skin's ini file; it also receives the lobby's sign answers.
+//
+// The skin ini path reaches it as WM_FRAME_SKINPATH with a heap copy that the
+// dialog writes and frees; only copies made by SendSkinPath are taken, so that a
+// message of another process never names memory to write or free.
 #pragma once
 
 #include <afxwin.h>
@@ -21,6 +25,10 @@ public:
   void ShowText(LPCTSTR text, int seconds);
   // Reads the skin ini path's background and colours.
   void LoadSkin();
+  // Sends dialog (on its own thread or another one) a copy of path, which the
+  // dialog takes as its skin ini path. FALSE when the dialog did not take it (no
+  // window, or it went during the send): the copy is then freed here.
+  static BOOL SendSkinPath(HWND dialog, LPCTSTR path);
 
   UINT_PTR GetHideTimer() const { return m_nHideTimer; }
   HBITMAP GetBackground() const { return m_hBackground; }

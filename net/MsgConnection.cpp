@@ -8,6 +8,7 @@
 #include <new>
 
 #include "net/Frames.h"
+#include "net/NetMessageRelay.h"
 #include "net/PacketCodec.h"
 #include "net/SocketHelpers.h"
 #include "net/WireBytes.h"
@@ -739,32 +740,21 @@ void CMsgConnection::HandOver(DeliveryHeader* header, NetMessage* message) {
       header2 = nullptr;
       message2 = nullptr;
     }
-    if (message2 &&
-        !PostThreadMessageA(m_notifyThread, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header2),
-                            reinterpret_cast<LPARAM>(message2))) {
-      FreeNetMessageData(message2);
-      delete message2;
-      delete header2;
-    }
-    if (!PostMessageA(m_notifyWindow, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
-                      reinterpret_cast<LPARAM>(message))) {
-      FreeNetMessageData(message);
-      delete message;
-      delete header;
-    }
+    if (message2) PostPair(0, header2, message2);
+    PostPair(m_notifyWindow, header, message);
     return;
   }
-  BOOL posted = m_notifyWindow
-                    ? PostMessageA(m_notifyWindow, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
-                                   reinterpret_cast<LPARAM>(message))
-                    : PostThreadMessageA(m_notifyThread, WM_NET_MESSAGE,
-                                         reinterpret_cast<WPARAM>(header),
-                                         reinterpret_cast<LPARAM>(message));
-  if (!posted) {
-    FreeNetMessageData(message);
-    delete message;
-    delete header;
-  }
+  PostPair(m_notifyWindow, header, message);
+}
+
+void CMsgConnection::PostPair(HWND hWnd, DeliveryHeader* header, NetMessage* message) {
+  // Listed before it leaves: the receiver takes only pairs that a connection posted.
+  ListNetMessageRecords(header, message);
+  BOOL posted = hWnd != NULL ? PostMessageA(hWnd, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
+                                            reinterpret_cast<LPARAM>(message))
+                             : PostThreadMessageA(m_notifyThread, WM_NET_MESSAGE, reinterpret_cast<WPARAM>(header),
+                                                  reinterpret_cast<LPARAM>(message));
+  if (!posted) FreeNetMessageRecords(reinterpret_cast<WPARAM>(header), reinterpret_cast<LPARAM>(message));
 }
 
 BOOL CMsgConnection::PostNotice(int code) {

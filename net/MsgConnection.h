@@ -16,6 +16,8 @@
 
 // An inbound message or notice: wParam a new DeliveryHeader, lParam a new
 // NetMessage; the receiver frees the data (FreeNetMessageData) and both records.
+// Every pair posted is listed first (ListNetMessageRecords, net/NetMessageRelay.h),
+// and receivers take only listed pairs.
 #define WM_NET_MESSAGE (WM_USER + 1001)
 // Winsock to the socket window: wParam the socket, lParam event and error.
 #define WM_SOCKET_NOTIFY (WM_USER + 10001)
@@ -149,6 +151,9 @@ private:
   BOOL PostNotice(int code);
   // Hands a decoded message or notice to the receivers; takes ownership.
   void HandOver(DeliveryHeader* header, NetMessage* message);
+  // Lists one pair and posts it to hWnd, or to the notify thread when hWnd is null;
+  // a post that fails frees the pair.
+  void PostPair(HWND hWnd, DeliveryHeader* header, NetMessage* message);
   void OnSocketEvent(int event, int error);
   bool IsNetworkThread() const;
   void StopFromNetworkThread();

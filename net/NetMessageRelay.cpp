@@ -1,5 +1,6 @@
 #include "net/NetMessageRelay.h"
 
+#include "net/HandOutList.h"
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"
 
@@ -24,15 +25,40 @@ RelayLock& Lock() {
 
 HWND g_hTarget = NULL;  // guarded by Lock()
 
+// The pairs posted by the connections and not yet taken: each header with its
+// message as its partner. Never destroyed: a network thread may still post while
+// the process ends.
+CHandOutList& PostedPairs() {
+  static CHandOutList* pairs = new CHandOutList;
+  return *pairs;
+}
+
 }  // namespace
 
-void FreeNetMessageRecords(WPARAM wParam, LPARAM lParam) {
-  delete reinterpret_cast<DeliveryHeader*>(wParam);
-  NetMessage* message = reinterpret_cast<NetMessage*>(lParam);
+void ListNetMessageRecords(const DeliveryHeader* header, const NetMessage* message) {
+  if (header != nullptr && message != nullptr) PostedPairs().Add(header, message);
+}
+
+BOOL IsListedNetMessage(WPARAM wParam, LPARAM lParam) {
+  return PostedPairs().Has(reinterpret_cast<const void*>(wParam), reinterpret_cast<const void*>(lParam));
+}
+
+BOOL TakeNetMessageRecords(WPARAM wParam, LPARAM lParam) {
+  return PostedPairs().Take(reinterpret_cast<const void*>(wParam), reinterpret_cast<const void*>(lParam));
+}
+
+void DeleteNetMessageRecords(DeliveryHeader* header, NetMessage* message) {
+  delete header;
   if (message != nullptr) {
     FreeNetMessageData(message);
     delete message;
   }
+}
+
+BOOL FreeNetMessageRecords(WPARAM wParam, LPARAM lParam) {
+  if (!TakeNetMessageRecords(wParam, lParam)) return FALSE;
+  DeleteNetMessageRecords(reinterpret_cast<DeliveryHeader*>(wParam), reinterpret_cast<NetMessage*>(lParam));
+  return TRUE;
 }
 
 void SetNetMessageTarget(HWND hWnd) {
@@ -60,6 +86,8 @@ HWND GetNetMessageTarget() {
 }
 
 BOOL RelayNetMessage(WPARAM wParam, LPARAM lParam) {
+  // Not a pair of ours: nothing to pass on or to free.
+  if (!IsListedNetMessage(wParam, lParam)) return FALSE;
   BOOL posted = FALSE;
   Lock().Enter();
   if (g_hTarget != NULL && ::IsWindow(g_hTarget))

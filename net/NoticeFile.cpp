@@ -2,14 +2,31 @@
 
 #include <cstring>
 
+#include "net/HandOutList.h"
 #include "net/TextUtil.h"
 
 const char kNoticeTag[] = "<notify>";
 
+namespace {
+
+// The blocks posted to notice threads and not yet taken. Never destroyed: a thread
+// may still take one while the process ends.
+CHandOutList& NoticeTexts() {
+  static CHandOutList* texts = new CHandOutList;
+  return *texts;
+}
+
+char* Listed(char* block) {
+  NoticeTexts().Add(block);
+  return block;
+}
+
+}  // namespace
+
 char* NewNoticeBlock(const char* text) {
   char* block = new char[kNoticeBlockSize];
   CopyGbkText(block, kNoticeBlockSize, text != nullptr ? text : "", kNoticeBlockSize - 1);
-  return block;
+  return Listed(block);
 }
 
 char* NewWholeNoticeText(const char* text) {
@@ -19,7 +36,13 @@ char* NewWholeNoticeText(const char* text) {
   memcpy(block, text, length);
   block[length] = 0;
   block[length + 1] = 0;
-  return block;
+  return Listed(block);
+}
+
+char* TakeNoticeText(UINT_PTR value) { return NoticeTexts().TakeAs<char>(value); }
+
+void FreeNoticeText(char* block) {
+  if (NoticeTexts().Take(block)) delete[] block;
 }
 
 BOOL HasNoticeTag(const char* text, size_t size) {

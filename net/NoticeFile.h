@@ -1,5 +1,6 @@
 // The pieces of the status notice and of notice files that need no window: the
-// text blocks posted to the notice thread, the check of a downloaded notice, and
+// text blocks posted to the notice thread (listed, so that the thread frees only
+// blocks of ours), the check of a downloaded notice, and
 // the period of the download timer.
 #pragma once
 
@@ -15,10 +16,18 @@
 const size_t kNoticeBlockSize = 260;
 
 // A new[] block of kNoticeBlockSize bytes holding text cut as above (null text:
-// empty). The receiver frees it with delete[].
+// empty). The block is listed as handed out (net/HandOutList.h): the notice thread
+// takes it with TakeNoticeText and frees it with delete[]; a sender whose post
+// failed frees it with FreeNoticeText.
 char* NewNoticeBlock(const char* text);
-// A new[] copy of the whole text in a block of its length plus 2 bytes.
+// A new[] copy of the whole text in a block of its length plus 2 bytes, listed in
+// the same way.
 char* NewWholeNoticeText(const char* text);
+// The listed block that a message value names, unlisted and now the caller's (to
+// delete[]); null for any other value, which names no block of ours.
+char* TakeNoticeText(UINT_PTR value);
+// Unlists and frees a block that was not handed over; anything else is left alone.
+void FreeNoticeText(char* block);
 
 // Notice files begin with this tag, compared without regard to case.
 extern const char kNoticeTag[];

@@ -137,3 +137,9 @@ BOOL GetModuleDir(char* out) {
   if (n == 0 || n >= MAX_PATH) return FALSE;  // failed or cut short
   return GetPathPart(module, PATH_DRIVE | PATH_DIR, out);
 }
+
+BOOL IsSentByAnotherThread() {
+  // ISMEX_NOSEND for a message that was not sent by another thread; the other flags
+  // (a send, a notify, a callback, and one already replied to) all are.
+  return (::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK | ISMEX_REPLIED)) != 0;
+}

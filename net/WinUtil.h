@@ -1,5 +1,5 @@
 // Windows-only helpers of the network library: version flags, random bytes and
-// ids, and file-system lookups.
+// ids, file-system lookups and where the message being handled comes from.
 #pragma once
 
 #include <cstdint>
@@ -60,6 +60,12 @@ BOOL PathExists(LPCTSTR path, BOOL wantDirectory);
 // The drive and directory of the running executable with the trailing backslash,
 // into out (MAX_PATH chars). 0 with out empty when the module path is unavailable.
 BOOL GetModuleDir(char* out);
+
+// TRUE while the calling thread handles a message that another thread (of this or
+// of another process) sent it; FALSE for a message of its own thread or one taken
+// from its queue. A receiver that names the sender's own records only on its own
+// thread refuses the others.
+BOOL IsSentByAnotherThread();
 
 // Window handles that travel as 32-bit values (the launch line, window messages' and
 // lobby records' fields). A handle's significant bits fit in 32 on both widths; a

@@ -1,6 +1,7 @@
 # The library's portable core (also built natively) and its Windows-only helpers.
 list(APPEND NET_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/ByteBuffer.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/HandOutList.cpp
   ${CMAKE_CURRENT_LIST_DIR}/NetUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/AesCipher.cpp
   ${CMAKE_CURRENT_LIST_DIR}/Log.cpp

@@ -12,5 +12,6 @@
 // configured: the ini value without its surrounding spaces ("" when missing). The
 // host is read only inside its field, which the lobby may fill without a
 // terminator.
-// Empty when neither names a page: a room without an advert host has none.
+// Empty when neither names a page: a room without an advert host has none, and
+// neither has one whose host is no host name (IsWebHostName, net/WebHost.h).
 CString ChooseAdvertPage(const CString& configured, const RoomInfo& room, int32_t gameId, BOOL banner);

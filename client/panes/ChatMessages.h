@@ -1,6 +1,7 @@
 // The chat pane's window messages (all sent, never posted: a text argument stays the
-// sender's and the pane copies it). WM_GAME_ENTERED is the main frame's message,
-// passed on to the panes.
+// sender's and the pane copies it). A text is sent with CChatView::SendText, from
+// the pane's own thread; the pane reads no other. WM_GAME_ENTERED is the main
+// frame's message, passed on to the panes.
 #pragma once
 
 #include "client/AppMessages.h"

@@ -9,7 +9,9 @@
 #include "client/panes/ChatBarResources.h"
 #include "client/panes/ChatLines.h"
 #include "frame/LinkUrl.h"
+#include "net/HandOutList.h"
 #include "net/TextUtil.h"
+#include "net/WinUtil.h"
 #include "res/resource.h"
 
 IMPLEMENT_DYNCREATE(CChatView, CFormView)
@@ -33,6 +35,20 @@ namespace {
 // The dropped list of the input below its 20-pixel field: the field is what the
 // pane lays out, the list is where the lines sent are picked again.
 const int kInputListHeight = 160;
+
+// The texts that SendText is sending now.
+CHandOutList& SentTexts() {
+  static CHandOutList texts;
+  return texts;
+}
+
+// The text that a text message names, when SendText of this thread sends it; null
+// for any other value.
+const char* SentText(WPARAM wParam) {
+  const char* text = reinterpret_cast<const char*>(wParam);
+  if (IsSentByAnotherThread() || !SentTexts().Has(text)) return nullptr;
+  return text;
+}
 
 }  // namespace
 
@@ -101,8 +117,14 @@ void CChatView::AppendChat(const char* markup) {
   if (markup != nullptr && m_history.m_hWnd != NULL) m_history.AppendMarkup(markup);
 }
 
+LRESULT CChatView::SendText(HWND chat, UINT message, const char* text) {
+  if (chat == NULL || text == nullptr) return 0;
+  CHandOutList::Scope listed(SentTexts(), text);
+  return ::SendMessageA(chat, message, reinterpret_cast<WPARAM>(text), 0);
+}
+
 LRESULT CChatView::OnChatAppend(WPARAM wParam, LPARAM) {
-  AppendChat(reinterpret_cast<const char*>(wParam));
+  if (const char* text = SentText(wParam)) AppendChat(text);
   return 0;
 }
 
@@ -116,7 +138,13 @@ LRESULT CChatView::OnChatClear(WPARAM, LPARAM) {
 }
 
 LRESULT CChatView::OnChatSetInput(WPARAM wParam, LPARAM) {
-  SetChatInput(reinterpret_cast<const char*>(wParam));
+  // No text at all empties the input, as before; a value that names no text of ours
+  // changes nothing.
+  if (wParam == 0) {
+    SetChatInput(nullptr);
+  } else if (const char* text = SentText(wParam)) {
+    SetChatInput(text);
+  }
   return 0;
 }
 

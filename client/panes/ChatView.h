@@ -50,6 +50,12 @@ public:
   void AppendChat(const char* markup) override;
   void ShowPlayerStarted(const EnterGameRequest& request) override;
 
+  // Sends the pane WM_CHAT_APPEND or WM_CHAT_SETINPUT with text, from the pane's
+  // own thread. The text is listed for the length of the send: a text message of
+  // any other sender (another thread or process, or a post) names nothing that the
+  // pane reads, and is ignored.
+  static LRESULT SendText(HWND chat, UINT message, const char* text);
+
   // ---- the history's settings ----
   // The bound of the heights that tags give, in twips (300 normally).
   void SetMaxTextHeight(int twips);

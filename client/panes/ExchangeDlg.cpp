@@ -1,12 +1,11 @@
 #include "client/panes/ExchangeDlg.h"
 
 #include <cstring>
-#include <mutex>
-#include <set>
 
 #include "client/GameApp.h"
 #include "client/panes/ChatBarResources.h"
 #include "client/panes/ExchangeLayout.h"
+#include "net/HandOutList.h"
 #include "net/LobbyPaths.h"
 
 BEGIN_MESSAGE_MAP(CExchangeDlg, CDialog)
@@ -28,9 +27,8 @@ const COLORREF kCloseTransparent = 0xFF00FF;  // magenta: not in the picture
 const char kTitle[] = "奖品兑换";
 
 // The page addresses handed over by PostNavigate and not yet taken.
-std::mutex g_pendingLock;
-std::set<char*>& Pending() {
-  static std::set<char*> pending;
+CHandOutList& Pending() {
+  static CHandOutList pending;
   return pending;
 }
 
@@ -38,17 +36,12 @@ char* NewPending(LPCTSTR url) {
   size_t n = strlen(url);
   char* copy = new char[n + 1];
   memcpy(copy, url, n + 1);
-  std::lock_guard<std::mutex> lock(g_pendingLock);
-  Pending().insert(copy);
+  Pending().Add(copy);
   return copy;
 }
 
-// The copy that wParam names, taken out of the set; null for any other value.
-char* TakePending(WPARAM wParam) {
-  char* p = reinterpret_cast<char*>(wParam);
-  std::lock_guard<std::mutex> lock(g_pendingLock);
-  return Pending().erase(p) != 0 ? p : nullptr;
-}
+// The copy that wParam names, taken out of the list; null for any other value.
+char* TakePending(WPARAM wParam) { return Pending().TakeAs<char>(wParam); }
 
 }  // namespace
 
@@ -86,10 +79,7 @@ BOOL CExchangeDlg::OpenOn(const CRect& tablePane, LPCTSTR url) {
 
 BOOL CExchangeDlg::Create(CWnd* pParent) { return CDialog::Create(IDD_EXCHANGE, pParent); }
 
-int CExchangeDlg::GetPendingNavigateCount() {
-  std::lock_guard<std::mutex> lock(g_pendingLock);
-  return (int)Pending().size();
-}
+int CExchangeDlg::GetPendingNavigateCount() { return (int)Pending().GetCount(); }
 
 void CExchangeDlg::DoDataExchange(CDataExchange* pDX) {
   CDialog::DoDataExchange(pDX);

@@ -14,6 +14,8 @@ BEGIN_MESSAGE_MAP(CLookRequestDlg, CSlideNotifyDlg)
   ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
+CLookNoticeList CLookRequestDlg::s_open;
+
 CLookRequestDlg::CLookRequestDlg(CWnd* owner)
     : m_hOwner(owner != NULL ? owner->GetSafeHwnd() : NULL), m_hLoaded(NULL), m_hShown(NULL), m_askerId(0) {
   m_defaultPortrait.LoadBitmap(IDB_DEFAULT_PORTRAIT);
@@ -34,6 +36,7 @@ void CLookRequestDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CLookRequestDlg::OnInitDialog() {
   CSlideNotifyDlg::OnInitDialog();
+  s_open.Add(this, m_askerId);
   CGameApp* app = CGameApp::Get();
   // An asker who is not (or no longer) listed as a watcher shows the default
   // portrait and no name: never another watcher's.
@@ -65,7 +68,14 @@ void CLookRequestDlg::ShowPortrait(HBITMAP bitmap) {
     ::DeleteObject(previous);
 }
 
+void CLookRequestDlg::CloseNoticeOf(int32_t askerId) {
+  // Only notices with a window are listed, each by the object itself.
+  CLookRequestDlg* notice = static_cast<CLookRequestDlg*>(s_open.Find(askerId));
+  if (notice != nullptr && notice->m_hWnd != NULL) notice->DestroyWindow();
+}
+
 void CLookRequestDlg::OnDestroy() {
+  s_open.Remove(this);
   ShowPortrait(NULL);
   if (m_hLoaded != NULL) ::DeleteObject(m_hLoaded);
   m_hLoaded = NULL;

@@ -2,14 +2,16 @@
 // the bottom-right corner of the work area with the asker's portrait and user name
 // and two words to click: 同意 posts WM_ALLOW_LOOK (the asker, 1) to the player
 // list that made it, 拒绝 sends nothing; either makes it sink at once, and so does
-// the end of its showing time. It deletes itself when it has sunk; several may be
-// open at once.
+// the end of its showing time. It deletes itself when it has sunk. Several may be
+// open at once, one per asker: every notice with a window is listed by its asker
+// (GetOpenNotices), for the player list to decide what a new request does.
 #pragma once
 
 #include <afxwin.h>
 
 #include <cstdint>
 
+#include "client/panes/LookNoticeList.h"
 #include "ui/LinkStatic.h"
 #include "ui/SlideNotifyDlg.h"
 
@@ -26,6 +28,12 @@ public:
   // asker's own), for the tests.
   HBITMAP GetShownPortrait() const { return m_hShown; }
   HBITMAP GetDefaultPortrait() const { return (HBITMAP)m_defaultPortrait.GetSafeHandle(); }
+
+  // The notices whose windows exist, by the asker each was shown for (main thread).
+  static const CLookNoticeList& GetOpenNotices() { return s_open; }
+  // Takes the asker's open notice away at once, without sinking (the object goes
+  // with its window); nothing when he has none.
+  static void CloseNoticeOf(int32_t askerId);
 
 protected:
   void DoDataExchange(CDataExchange* pDX) override;
@@ -47,4 +55,6 @@ private:
   CLinkStatic m_name;
   CLinkStatic m_refuse;
   CLinkStatic m_agree;
+
+  static CLookNoticeList s_open;
 };

@@ -421,6 +421,18 @@ void CPlayerView::OnLookRequest(const AskLookMsg& request) {
 }
 
 void CPlayerView::ShowLookRequestDlg(int32_t askerId) {
+  // A stream of requests (a watcher asking again and again, or a server repeating
+  // them) must not make a window and a portrait each: his earlier notice goes, and
+  // beyond a few open ones nothing more is shown.
+  switch (CLookRequestDlg::GetOpenNotices().Decide(askerId, nullptr)) {
+    case CLookNoticeList::LOOK_NOTICE_DROP:
+      return;
+    case CLookNoticeList::LOOK_NOTICE_REPLACE:
+      CLookRequestDlg::CloseNoticeOf(askerId);
+      break;
+    case CLookNoticeList::LOOK_NOTICE_SHOW:
+      break;
+  }
   PlayResourceSound(IDW_LOOK_REQUEST);
   CLookRequestDlg* notice = new CLookRequestDlg(this);
   notice->SetAskerId(askerId);

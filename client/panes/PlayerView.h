@@ -63,7 +63,9 @@ public:
   // A watcher asks to see my cards: the notice, unless the setting RejectKanPaiAsk
   // is on or the asker carries the unwelcome mark.
   void OnLookRequest(const AskLookMsg& request);
-  // The notice for an asker: sound 2011, then the look-request notice for 30 s.
+  // The notice for an asker: sound 2011, then the look-request notice for 30 s. His
+  // notice still open goes first; with CLookNoticeList::kMaxOpen notices of others
+  // open, nothing is shown.
   void ShowLookRequestDlg(int32_t askerId);
   // The table's ask button: asks the player of userId (the player I watch) as the
   // menu's ask item does.

@@ -6,14 +6,18 @@
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
 #include "client/panes/TimedMsgStyle.h"
+#include "net/HandOutList.h"
 #include "net/ResourceSound.h"
 #include "net/TextUtil.h"
+#include "net/WinUtil.h"
 #include "res/resource.h"
 
 namespace {
-// Runs a handler of the dispatcher inside a message of the table's own window;
-// lParam is the handler (a std::function on the caller's stack).
-const UINT WM_TABLE_RUN_HANDLER = WM_APP + 3610;
+// The handlers that RunHandler is sending now: only one of these is ever called.
+CHandOutList& RunningHandlers() {
+  static CHandOutList handlers;
+  return handlers;
+}
 
 // The timed box's style for an icon of the table's boxes.
 int TimedBoxStyle(TableBoxIcon icon) {
@@ -386,16 +390,21 @@ void CTableView::OnTimer(UINT_PTR nIDEvent) {
 }
 
 LRESULT CTableView::OnRunHandler(WPARAM, LPARAM lParam) {
-  const std::function<void()>* handler = reinterpret_cast<const std::function<void()>*>(lParam);
+  // Only the handler that RunHandler sends from this thread is called, and once: the
+  // same message from another thread or process, or posted, names nothing to call.
+  if (IsSentByAnotherThread()) return 0;
+  const std::function<void()>* handler = RunningHandlers().TakeAs<const std::function<void()>>(lParam);
   if (handler && *handler) (*handler)();
   return 0;
 }
 
 void CTableView::RunHandler(const std::function<void()>& handler) {
-  if (GetSafeHwnd())
+  if (GetSafeHwnd()) {
+    CHandOutList::Scope listed(RunningHandlers(), &handler);
     SendMessage(WM_TABLE_RUN_HANDLER, 0, reinterpret_cast<LPARAM>(&handler));
-  else
+  } else {
     handler();
+  }
 }
 
 void CTableView::OnGameStart(const GameStartMsg& msg) {

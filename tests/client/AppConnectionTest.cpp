@@ -270,7 +270,7 @@ TEST_F(AppConnectionTest, GameRunningLeaveAndTableRequests) {
   const std::string snapshot = SnapshotHex();
   Connect("{\"replies\":{"
           "\"100150\":[" + Rule(10, "01000000") + "," + Rule(10) + "," + Rule(11, "01000000") + "],"
-          "\"100151\":[" + Rule(12, snapshot) + "," + Rule(10, snapshot) + "]}}");
+          "\"100151\":[" + Rule(12, snapshot) + "," + Rule(10) + "," + Rule(10, snapshot) + "]}}");
   EXPECT_EQ(1, theApp.QueryGameRunning()) << "running";
   EXPECT_EQ(0, theApp.QueryGameRunning()) << "code 10 without a body";
   EXPECT_EQ(0, theApp.QueryGameRunning()) << "another code";
@@ -281,6 +281,8 @@ TEST_F(AppConnectionTest, GameRunningLeaveAndTableRequests) {
 
   TableSnapshot before = theApp.Snapshot;
   EXPECT_FALSE(theApp.RefreshTableSnapshot()) << "code 12";
+  EXPECT_EQ(HexOf(before), HexOf(theApp.Snapshot));
+  EXPECT_FALSE(theApp.RefreshTableSnapshot()) << "code 10 without a snapshot";
   EXPECT_EQ(HexOf(before), HexOf(theApp.Snapshot));
   EXPECT_TRUE(theApp.RefreshTableSnapshot());
   EXPECT_EQ(snapshot, HexOf(theApp.Snapshot));
@@ -295,6 +297,7 @@ TEST_F(AppConnectionTest, GameRunningLeaveAndTableRequests) {
       {GM_GAME_RUNNING, 1, kHeadHex + Repeat("00", 8)},
       {GM_LEAVE_TABLE, 0, kHeadHex + "00000000" "00000000" "03000000" "55000000" + Repeat("00", 8)},
       {GM_LEAVE_TABLE, 0, kHeadHex + "01000000" "01000000" "02000000" "0d0c0b0a" + Repeat("00", 8)},
+      {GM_GET_TABLE, 1, kHeadHex + "01000000" + Repeat("00", 8)},
       {GM_GET_TABLE, 1, kHeadHex + "01000000" + Repeat("00", 8)},
       {GM_GET_TABLE, 1, kHeadHex + "01000000" + Repeat("00", 8)},
   };

@@ -16,7 +16,7 @@ TEST(NoticeBlock, KeepsAtMost259BytesWithATerminator) {
   char* block = NewNoticeBlock(text.c_str());
   EXPECT_EQ(259u, strlen(block));
   EXPECT_EQ(std::string(259, 'x'), std::string(block));
-  delete[] block;
+  FreeNoticeText(block);
 }
 
 TEST(NoticeBlock, NeverHalvesADoubleByteCharacter) {
@@ -24,22 +24,41 @@ TEST(NoticeBlock, NeverHalvesADoubleByteCharacter) {
   std::string text = std::string(258, 'a') + "\xCB\xAB" + "tail";
   char* block = NewNoticeBlock(text.c_str());
   EXPECT_EQ(std::string(258, 'a'), std::string(block));
-  delete[] block;
+  FreeNoticeText(block);
   // One byte earlier the character fits whole.
   text = std::string(257, 'a') + "\xCB\xAB" + "tail";
   block = NewNoticeBlock(text.c_str());
   EXPECT_EQ(std::string(257, 'a') + "\xCB\xAB", std::string(block));
-  delete[] block;
+  FreeNoticeText(block);
 }
 
 TEST(NoticeBlock, NullTextIsEmptyAndTheWholeFormKeepsEverything) {
   char* block = NewNoticeBlock(nullptr);
   EXPECT_STREQ("", block);
-  delete[] block;
+  FreeNoticeText(block);
   std::string text(1000, 'y');
   char* whole = NewWholeNoticeText(text.c_str());
   EXPECT_EQ(text, std::string(whole));
-  delete[] whole;
+  FreeNoticeText(whole);
+}
+
+TEST(NoticeBlock, OnlyABlockHandedOutIsTakenAndOnlyOnce) {
+  char* blocks[] = {NewNoticeBlock("cut"), NewWholeNoticeText("whole")};
+  char stranger[] = "not a block of ours";
+  for (char* block : blocks) {
+    EXPECT_EQ(block, TakeNoticeText((UINT_PTR)block));
+    EXPECT_EQ(nullptr, TakeNoticeText((UINT_PTR)block)) << "taken already";
+    delete[] block;
+  }
+  EXPECT_EQ(nullptr, TakeNoticeText((UINT_PTR)stranger));
+  EXPECT_EQ(nullptr, TakeNoticeText(0));
+  EXPECT_EQ(nullptr, TakeNoticeText((UINT_PTR)0x12345678));
+  // A sender's failed post frees its own block; a value that is none is left alone.
+  char* unsent = NewNoticeBlock("unsent");
+  FreeNoticeText(unsent);
+  EXPECT_EQ(nullptr, TakeNoticeText((UINT_PTR)unsent));
+  FreeNoticeText(stranger);
+  EXPECT_STREQ("not a block of ours", stranger);
 }
 
 // Feeds the pieces, then finishes unless a piece was refused.

@@ -455,7 +455,7 @@ TEST_F(GameConnectionTest, PlayPassRunningAndTableReplies) {
       "\"100103\":" + Rule(10, "00000000" "01000000" "00000000" "00000000") + ","
       "\"100150\":[" + Rule(10, "01000000") + "," + Rule(10) + "," + Rule(11, "01000000") + "," +
       Rule(10, "0700") + "],"
-      "\"100151\":[" + Rule(10, snapshot.substr(0, 407 * 2)) + "," + Rule(12, snapshot) + "," +
+      "\"100151\":[" + Rule(10, snapshot.substr(0, 407 * 2)) + "," + Rule(10) + "," + Rule(12, snapshot) + "," +
       Rule(10, snapshot) + "]}}");
   ASSERT_TRUE(ConnectDirect(port));
   AllBodies b(m_records);
@@ -488,13 +488,23 @@ TEST_F(GameConnectionTest, PlayPassRunningAndTableReplies) {
   EXPECT_EQ(0, m_conn->QueryGameRunning(error, &b.running)) << "another code";
   EXPECT_EQ(0, m_conn->QueryGameRunning(error, &b.running)) << "two bytes";
 
+  // Only a whole snapshot is a re-sync: an accepted reply without one leaves the old
+  // snapshot and fails, so that the table goes on to its last resort.
   TableSnapshot before = m_records.Snapshot;
-  EXPECT_TRUE(m_conn->GetTableSnapshot(error, &b.table)) << "407 bytes";
-  EXPECT_EQ(HexOf(before), HexOf(m_records.Snapshot));
-  EXPECT_FALSE(m_conn->GetTableSnapshot(error, &b.table)) << "code 12";
-  EXPECT_EQ(HexOf(before), HexOf(m_records.Snapshot));
-  EXPECT_TRUE(m_conn->GetTableSnapshot(error, &b.table));
-  EXPECT_EQ(snapshot, HexOf(m_records.Snapshot));
+  const struct {
+    const char* what;
+    BOOL result;
+  } tables[] = {
+      {"code 10 with 407 bytes", FALSE},
+      {"code 10 without a body", FALSE},
+      {"code 12 with a whole snapshot", FALSE},
+      {"code 10 with a whole snapshot", TRUE},
+  };
+  for (const auto& t : tables) {
+    SCOPED_TRACE(t.what);
+    EXPECT_EQ(t.result, m_conn->GetTableSnapshot(error, &b.table));
+    EXPECT_EQ(t.result ? snapshot : HexOf(before), HexOf(m_records.Snapshot));
+  }
   EXPECT_TRUE(error.IsEmpty());
 }
 

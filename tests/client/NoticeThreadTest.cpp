@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "AppWinTestSupport.h"
@@ -89,6 +90,30 @@ TEST_F(NoticeThreadTest, ChangingTheTextKeepsVisibilityAndShowsAtMost259Bytes) {
   EXPECT_FALSE(Visible());
 }
 
+TEST_F(NoticeThreadTest, NoticeTextsThatTheApplicationDidNotPostAreIgnored) {
+  theApp.ShowNotice("ours", TRUE);
+  ASSERT_TRUE(WaitUntil([this] { return ShowsText("ours"); }));
+  theApp.ShowNotice("", FALSE);
+  ASSERT_TRUE(WaitUntil([this] { return !Visible(); }));
+  // Another process's posts: a made-up address and real text of nobody's.
+  ClearDeleteWatch();
+  char* stranger = new char[32];
+  strcpy(stranger, "not ours");
+  WatchDelete(stranger);
+  const DWORD thread = theApp.GetCommThreadId();
+  for (UINT message : {(UINT)WM_NOTICE_SHOW, (UINT)WM_NOTICE_TEXT}) {
+    ASSERT_TRUE(::PostThreadMessage(thread, message, (WPARAM)0x12345678, 3));
+    ASSERT_TRUE(::PostThreadMessage(thread, message, (WPARAM)stranger, 3));
+  }
+  // Behind them, in the same queue, the application's own text still shows.
+  theApp.SetNoticeText("still ours");
+  ASSERT_TRUE(WaitUntil([this] { return Text() == "still ours"; }));
+  EXPECT_FALSE(Visible()) << "no foreign show";
+  EXPECT_FALSE(WasFreed(stranger));
+  ClearDeleteWatch();
+  delete[] stranger;
+}
+
 // A stand-in for the main frame: takes relayed messages and frees them.
 class CRelayFrame : public CWnd {
 public:
@@ -117,14 +142,22 @@ struct PushedMessage {
   BYTE* data;
 };
 
-PushedMessage NewPushedMessage(int32_t id) {
+// A pair as a connection posts it: listed. unlisted: a pair of nobody's.
+PushedMessage NewPushedMessage(int32_t id, bool listed = true) {
   PushedMessage m;
   m.header = new DeliveryHeader();
   m.message = new NetMessage();
   m.message->header[1] = id;
   m.message->length = 4;
   m.message->data = m.data = new BYTE[4]{1, 2, 3, 4};
+  if (listed) ListNetMessageRecords(m.header, m.message);
   return m;
+}
+
+void FreeUnlisted(const PushedMessage& m) {
+  delete[] m.data;
+  delete m.message;
+  delete m.header;
 }
 
 void Watch(const PushedMessage& m) {
@@ -165,6 +198,43 @@ TEST_F(NoticeThreadTest, ServerMessagesReachTheFrameUnchangedAndAreFreedOnceItIs
   EXPECT_EQ(1, frame.received);
   EXPECT_EQ((HWND)NULL, GetNetMessageTarget());
   ClearDeleteWatch();
+}
+
+TEST_F(NoticeThreadTest, ServerMessagesThatNoConnectionPostedAreNeitherRelayedNorFreed) {
+  ClearDeleteWatch();
+  CRelayFrame frame;
+  ASSERT_TRUE(frame.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_POPUP, 0, 0, 10, 10, NULL, NULL));
+  SetNetMessageTarget(frame.m_hWnd);
+  // Another process's post names records of nobody: a made-up address, and real
+  // memory that no connection handed out. A listed header with another message is
+  // no pair either.
+  PushedMessage stranger = NewPushedMessage(101002, false);
+  PushedMessage real = NewPushedMessage(101003);
+  Watch(stranger);
+  Watch(real);
+  const struct {
+    const char* what;
+    WPARAM header;
+    LPARAM message;
+  } posts[] = {
+      {"made-up addresses", (WPARAM)0x12345678, (LPARAM)0x0BADF00D},
+      {"records no connection posted", (WPARAM)stranger.header, (LPARAM)stranger.message},
+      {"a listed header with another message", (WPARAM)real.header, (LPARAM)stranger.message},
+  };
+  for (const auto& p : posts)
+    ASSERT_TRUE(::PostThreadMessage(theApp.GetCommThreadId(), WM_NET_MESSAGE, p.header, p.message)) << p.what;
+  // The real pair behind them still arrives, once.
+  ASSERT_TRUE(::PostThreadMessage(theApp.GetCommThreadId(), WM_NET_MESSAGE, (WPARAM)real.header,
+                                  (LPARAM)real.message));
+  ASSERT_TRUE(WaitUntil([&] { return frame.received == 1; }));
+  EXPECT_EQ((WPARAM)real.header, frame.gotHeader);
+  EXPECT_TRUE(AllFreed(real));
+  ClearNetMessageTarget(frame.m_hWnd);
+  frame.DestroyWindow();
+  EXPECT_FALSE(WasFreed(stranger.header) || WasFreed(stranger.message) || WasFreed(stranger.data));
+  EXPECT_EQ(1, frame.received);
+  ClearDeleteWatch();
+  FreeUnlisted(stranger);
 }
 
 TEST(NoticeThreadLife, StoppingTwiceIsHarmlessAndHelpersWithoutAThreadPostNothing) {

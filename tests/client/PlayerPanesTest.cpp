@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "client/panes/LookNoticeList.h"
 #include "client/panes/LookPermissions.h"
 #include "client/panes/PlayerDialogIds.h"
 #include "client/panes/PlayerMenuState.h"
@@ -239,6 +240,49 @@ TEST(LookPermissions, AnAskLocksItsChairUntilItsTimer) {
   }
   EXPECT_FALSE(locks.OnTimer(9));
   EXPECT_FALSE(locks.OnTimer(14));
+}
+
+// ---- the open look-request notices ----
+
+TEST(LookNotices, OneAskerOneNoticeAndAFewInAll) {
+  CLookNoticeList open;
+  int notices[CLookNoticeList::kMaxOpen + 1];
+  // A free list shows each new asker, up to the cap.
+  for (int i = 0; i < CLookNoticeList::kMaxOpen; ++i) {
+    void* previous = &open;
+    EXPECT_EQ(CLookNoticeList::LOOK_NOTICE_SHOW, open.Decide(500 + i, &previous)) << i;
+    EXPECT_EQ(&open, previous) << "left alone";
+    open.Add(&notices[i], 500 + i);
+  }
+  EXPECT_EQ(CLookNoticeList::kMaxOpen, open.GetCount());
+  const struct {
+    const char* what;
+    int32_t asker;
+    CLookNoticeList::Verdict verdict;
+    void* previous;
+  } cases[] = {
+      {"a full list shows no new asker", 999, CLookNoticeList::LOOK_NOTICE_DROP, nullptr},
+      {"an asker asking again replaces his own, full or not", 501, CLookNoticeList::LOOK_NOTICE_REPLACE,
+       &notices[1]},
+      {"the first asker likewise", 500, CLookNoticeList::LOOK_NOTICE_REPLACE, &notices[0]},
+  };
+  for (const auto& c : cases) {
+    void* previous = nullptr;
+    EXPECT_EQ(c.verdict, open.Decide(c.asker, &previous)) << c.what;
+    EXPECT_EQ(c.previous, previous) << c.what;
+  }
+  // His replacement: the old one goes, the new one stands under him.
+  open.Remove(&notices[1]);
+  open.Add(&notices[CLookNoticeList::kMaxOpen], 501);
+  EXPECT_EQ(&notices[CLookNoticeList::kMaxOpen], open.Find(501));
+  EXPECT_EQ(CLookNoticeList::kMaxOpen, open.GetCount());
+  // Once one has gone there is room for another asker; a notice gone twice is gone.
+  open.Remove(&notices[2]);
+  open.Remove(&notices[2]);
+  EXPECT_EQ(nullptr, open.Find(502));
+  EXPECT_EQ(CLookNoticeList::LOOK_NOTICE_SHOW, open.Decide(999, nullptr));
+  EXPECT_GE(CLookNoticeList::kMaxOpen, 2) << "several askers at once";
+  EXPECT_LE(CLookNoticeList::kMaxOpen, 8) << "a small cap";
 }
 
 // ---- the details dialog ----

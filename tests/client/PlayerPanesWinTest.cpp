@@ -791,6 +791,57 @@ TEST_F(PlayerListTest, AgreeingAllowsTheWatcherAndRefusingSendsNothing) {
   Open(FALSE);
 }
 
+TEST_F(PlayerListTest, RequestsAgainAndAgainOpenOneNoticePerAskerAndAFewInAll) {
+  auto notices = [] {
+    struct Search {
+      static BOOL CALLBACK Each(HWND w, LPARAM found) {
+        if (::GetDlgItem(w, IDC_LOOK_AGREE) != NULL) reinterpret_cast<std::vector<HWND>*>(found)->push_back(w);
+        return TRUE;
+      }
+    };
+    std::vector<HWND> found;
+    ::EnumThreadWindows(::GetCurrentThreadId(), Search::Each, (LPARAM)&found);
+    return found;
+  };
+  ASSERT_TRUE(notices().empty());
+  // One watcher asking again and again: his earlier notice goes with each new one.
+  HWND earlier = NULL;
+  for (int i = 0; i < 20; ++i) {
+    m_view->OnLookRequest(AskLookMsg{kOwl});
+    std::vector<HWND> open = notices();
+    ASSERT_EQ(1u, open.size()) << i;
+    if (earlier != NULL) {
+      EXPECT_FALSE(::IsWindow(earlier)) << i;
+    }
+    earlier = open[0];
+  }
+  EXPECT_EQ(1, CLookRequestDlg::GetOpenNotices().GetCount());
+  EXPECT_STREQ("owl", WindowText(::GetDlgItem(earlier, IDC_LOOK_NAME)));
+  // Many askers (a server repeating made-up ones): a few notices in all, and the
+  // one already open may still be renewed.
+  for (int32_t asker = 7000; asker < 7040; ++asker) m_view->OnLookRequest(AskLookMsg{asker});
+  EXPECT_EQ(size_t(CLookNoticeList::kMaxOpen), notices().size());
+  EXPECT_EQ(CLookNoticeList::kMaxOpen, CLookRequestDlg::GetOpenNotices().GetCount());
+  m_view->OnLookRequest(AskLookMsg{kOwl});
+  EXPECT_EQ(size_t(CLookNoticeList::kMaxOpen), notices().size());
+  EXPECT_FALSE(::IsWindow(earlier));
+  // The answer of the renewed notice still reaches the list.
+  HWND owl = (HWND)NULL;
+  for (HWND w : notices())
+    if (WindowText(::GetDlgItem(w, IDC_LOOK_NAME)) == "owl") owl = w;
+  ASSERT_NE((HWND)NULL, owl);
+  Click(owl, IDC_LOOK_AGREE);
+  ASSERT_TRUE(PumpUntil([&] { return m_connection.Of(GM_ALLOW_LOOK).size() == 1; }));
+  EXPECT_EQ(AllowBody(kOwl, 1), HexOf(m_connection.Of(GM_ALLOW_LOOK)[0]));
+  // Once one has sunk, a new asker is shown again.
+  EXPECT_TRUE(SinkAway(owl));
+  m_view->OnLookRequest(AskLookMsg{kEye});
+  EXPECT_EQ(size_t(CLookNoticeList::kMaxOpen), notices().size());
+  EXPECT_NE(nullptr, CLookRequestDlg::GetOpenNotices().Find(kEye));
+  for (HWND w : notices()) ::DestroyWindow(w);
+  EXPECT_EQ(0, CLookRequestDlg::GetOpenNotices().GetCount());
+}
+
 TEST_F(PlayerListTest, TheRejectSettingAndTheUnwelcomeMarkShowNoNotice) {
   const int openBefore = CSlideNotifyDlg::GetOpenCount();
   theApp.RejectKanPaiAsk = 1;

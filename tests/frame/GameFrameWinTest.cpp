@@ -16,6 +16,7 @@
 #include "frame/FrameSignRequests.h"
 #include "frame/GameCommThread.h"
 #include "net/NetMessageRelay.h"
+#include "net/NetMessageRelay.h"
 #include "net/MsgConnection.h"
 #include "tests/support/PeerControl.h"
 #include "tests/support/WindowRefusal.h"
@@ -283,19 +284,28 @@ TEST_F(NoticeThread, ASkinGivesTheDialogItsBackgroundAndColours) {
   std::string folder(module);
   folder = folder.substr(0, folder.rfind('\\') + 1);
   std::string ini = folder + "skins\\jade\\skin.ini";
-  char* copy = new char[MAX_PATH];
-  strcpy(copy, ini.c_str());
-  ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)copy, 0);
+  // From this thread to the notice thread's dialog, as the frame's skin change does.
+  EXPECT_TRUE(CWaitBarDlg::SendSkinPath(dialog, ini.c_str()));
   CWaitBarDlg& dlg = CGameCommThread::GetRunning()->GetDialog();
   EXPECT_STREQ(ini.c_str(), dlg.GetSkinIniPath());
   EXPECT_NE((HBITMAP)NULL, dlg.GetBackground());
   EXPECT_EQ(RGB(250, 200, 60), dlg.GetBar().GetBands().GetPeak());
+  // Paths that SendSkinPath did not make (another process's message) are neither
+  // read, written nor freed: the skin stays.
+  char stranger[MAX_PATH];
+  memset(stranger, 'Z', sizeof stranger);
+  strcpy(stranger, (folder + "skins\\none\\skin.ini").c_str());
+  ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)stranger, 0);
+  ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)0x12345678, 0);
+  EXPECT_EQ('Z', stranger[MAX_PATH - 1]);
+  EXPECT_STREQ(ini.c_str(), dlg.GetSkinIniPath());
+  EXPECT_NE((HBITMAP)NULL, dlg.GetBackground());
   // A missing skin leaves the default look.
-  copy = new char[MAX_PATH];
-  strcpy(copy, (folder + "skins\\none\\skin.ini").c_str());
-  ::SendMessageA(dialog, WM_FRAME_SKINPATH, (WPARAM)copy, 0);
+  EXPECT_TRUE(CWaitBarDlg::SendSkinPath(dialog, (folder + "skins\\none\\skin.ini").c_str()));
   EXPECT_EQ((HBITMAP)NULL, dlg.GetBackground());
   EXPECT_EQ(kWaitBarPeakDefault, dlg.GetBar().GetBands().GetPeak());
+  // No dialog: nothing is sent and the copy does not outlive the call.
+  EXPECT_FALSE(CWaitBarDlg::SendSkinPath(NULL, ini.c_str()));
 }
 
 // The lobby's sign answer (type 14) to the busy-bar dialog: user id at 0, the
@@ -345,6 +355,7 @@ TEST_F(NoticeThread, ServerMessagesWithoutAForwardWindowAreFreedAndThenRelayed) 
   NetMessage* message = new NetMessage();
   memset(message, 0, sizeof *message);
   message->header[1] = 4242;
+  ListNetMessageRecords(header, message);
   ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message));
   CCloseCounter target;
   ASSERT_TRUE(target.Make());
@@ -355,10 +366,20 @@ TEST_F(NoticeThread, ServerMessagesWithoutAForwardWindowAreFreedAndThenRelayed) 
   message = new NetMessage();
   memset(message, 0, sizeof *message);
   message->header[1] = 4343;
+  // Records that no connection posted (another process's post) are not relayed, nor
+  // freed: they name nothing of ours.
+  NetMessage stranger;
+  memset(&stranger, 0, sizeof stranger);
+  stranger.header[1] = 4444;
+  ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)0x12345678,
+                                   (LPARAM)&stranger));
+  ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)header,
+                                   (LPARAM)&stranger));
+  ListNetMessageRecords(header, message);
   ASSERT_TRUE(::PostThreadMessageA(CGameCommThread::GetRunningId(), WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message));
   ASSERT_TRUE(PumpUntil([&] { return !target.relayed.empty(); }, kWait));
   ASSERT_EQ(1u, target.relayed.size());
-  EXPECT_EQ(4343, target.relayed[0]) << "only the second was relayed";
+  EXPECT_EQ(4343, target.relayed[0]) << "only the second real one was relayed";
   // Cleared as the window goes: what is queued for it is freed.
   CGameCommThread::ClearForwardWindow(target.m_hWnd);
   EXPECT_EQ((HWND)NULL, CGameCommThread::GetForwardWindow());

@@ -5,6 +5,7 @@
 // and the browser.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "frame/CountdownMsgWnd.h"
 #include "frame/FrameMessages.h"
 #include "frame/GameCommThread.h"
+#include "net/NetMessageRelay.h"
 #include "net/NoticeFile.h"
 #include "tests/support/AfxSocketEnvironment.h"
 #include "tests/support/PeerControl.h"
@@ -318,7 +320,28 @@ TEST_F(FrameTest, AServerMessageReachesTheGamesHandler) {
   NetMessage* message = new NetMessage();
   memset(message, 0, sizeof *message);
   message->header[1] = 100998;
+  ListNetMessageRecords(header, message);
   ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message);
+  EXPECT_EQ(1u, theApp.ServerMessages.size());
+  EXPECT_FALSE(IsListedNetMessage((WPARAM)header, (LPARAM)message)) << "taken, and freed";
+  // Values that no connection posted, from another thread (another process's send
+  // looks the same) and from the queue: never read, never freed.
+  NetMessage stranger;
+  memset(&stranger, 0, sizeof stranger);
+  stranger.header[1] = 100998;
+  DeliveryHeader strangerHeader;
+  memset(&strangerHeader, 0, sizeof strangerHeader);
+  strangerHeader.serial = connection->GetSerial();
+  std::atomic<bool> sent(false);
+  std::thread other([&] {
+    ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)&strangerHeader, (LPARAM)&stranger);
+    ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)0x12345678, (LPARAM)0x0BADF00D);
+    sent = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return sent.load(); }, kWait));
+  other.join();
+  ::PostMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)&strangerHeader, (LPARAM)&stranger);
+  PumpFor(100);
   EXPECT_EQ(1u, theApp.ServerMessages.size());
   // Without a handler the message is only freed.
   theApp.m_bNoHandler = TRUE;
@@ -448,6 +471,7 @@ TEST_F(FrameTest, WithoutAConnectionEachStepDoesNothingAndTheGameStillEndsOnce) 
   memset(message, 0, sizeof *message);
   message->header[1] = 100998;
   theApp.ServerMessages.clear();
+  ListNetMessageRecords(header, message);
   ::SendMessageA(frameWnd, WM_NET_MESSAGE, (WPARAM)header, (LPARAM)message);
   EXPECT_TRUE(theApp.ServerMessages.empty());
   int32_t left[4] = {(int32_t)WindowToken(lobby->Window()), 1002, 1, 1};

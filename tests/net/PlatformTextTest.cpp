@@ -11,6 +11,7 @@
 #include "net/Dpi.h"
 #include "net/TextUtil.h"
 #include "net/WealthTitle.h"
+#include "net/WebHost.h"
 
 namespace {
 
@@ -103,6 +104,31 @@ TEST(EnsureHttpPrefix, Table) {
     EnsureHttpPrefix(url);
     EXPECT_STREQ(c.out, url) << c.in;
   }
+}
+
+TEST(WebHostName, OnlyAHostStandsBetweenTheSchemeAndThePath) {
+  const struct {
+    const char* host;
+    BOOL ok;
+  } cases[] = {
+      {"ads.example", TRUE},
+      {"127.0.0.1:8080", TRUE},
+      {"ad-server_2.example.com", TRUE},
+      {"", FALSE},
+      {"ads.example/evil", FALSE},
+      {"evil.example\\x", FALSE},
+      {"ads .example", FALSE},
+      {" ads.example", FALSE},
+      {"ads.example\t", FALSE},
+      {"ads\r\nHost: evil", FALSE},
+      {"ads\x01", FALSE},
+      {"ads\x7f", FALSE},
+      {"ads.example?x=", FALSE},
+      {"ads.example#x", FALSE},
+      {"user@evil.example", FALSE},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.ok, IsWebHostName(c.host)) << "[" << c.host << "]";
+  EXPECT_FALSE(IsWebHostName(nullptr));
 }
 
 TEST(IntToString, Decimal) {

@@ -2,14 +2,19 @@
 // posts to it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 
 #include "net/MsgConnection.h"
 #include "net/NetMessage.h"
+#include "net/NetMessageRelay.h"
 
 // Pumps this thread's queue for up to ms, dispatching other messages. Each
 // WM_NET_MESSAGE is handed to take(msg, header, message) and its records are freed
-// afterwards. Stops early once count have come, when count > 0; returns how many came.
+// afterwards; every one must carry a pair that its connection listed (a test
+// failure otherwise, and the values are not read). Stops early once count have
+// come, when count > 0; returns how many came.
 template <class Take>
 size_t PumpNetMessages(DWORD ms, size_t count, Take take) {
   size_t taken = 0;
@@ -21,13 +26,15 @@ size_t PumpNetMessages(DWORD ms, size_t count, Take take) {
         DispatchMessageA(&msg);
         continue;
       }
+      if (!TakeNetMessageRecords(msg.wParam, msg.lParam)) {
+        ADD_FAILURE() << "a WM_NET_MESSAGE whose records no connection listed";
+        continue;
+      }
       DeliveryHeader* h = reinterpret_cast<DeliveryHeader*>(msg.wParam);
       NetMessage* m = reinterpret_cast<NetMessage*>(msg.lParam);
       take(msg, *h, *m);
       ++taken;
-      FreeNetMessageData(m);
-      delete m;
-      delete h;
+      DeleteNetMessageRecords(h, m);
     }
     if (count && taken >= count) break;
     DWORD elapsed = GetTickCount() - start;

@@ -13,7 +13,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "client/AppMessages.h"
+#include "client/panes/ChatBarResources.h"
+#include "client/panes/ChatMessages.h"
 #include "client/table/TableResources.h"
+#include "net/MsgConnection.h"
 #include "tests/ui/AllowListFixture.h"
 
 namespace {
@@ -451,6 +455,104 @@ TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
     std::ofstream out(domainDat, std::ios::binary);
     out << original;
   }
+  for (const RowReport& r : reports)
+    for (const std::string& f : r.Failures) ADD_FAILURE() << r.Name << ": " << f;
+}
+
+// ---- messages of another process ----
+
+struct FindChat {
+  HWND found;
+};
+
+BOOL CALLBACK FindChatProc(HWND hWnd, LPARAM lParam) {
+  if (::GetDlgItem(hWnd, IDC_CHAT_HISTORY) == NULL || ::GetDlgItem(hWnd, IDC_CHAT_INPUT) == NULL) return TRUE;
+  reinterpret_cast<FindChat*>(lParam)->found = hWnd;
+  return FALSE;
+}
+
+std::string TextOf(HWND hWnd) {
+  char text[4096] = "";
+  DWORD_PTR got = 0;
+  ::SendMessageTimeoutA(hWnd, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_NORMAL, 10000, &got);
+  return text;
+}
+
+// This test program is another process on the client's desktop: its messages to the
+// client's windows and threads name addresses that mean nothing there. The client
+// takes none of them for a record of its own: it neither frees, writes, reads nor
+// calls what they name, and goes on as before to its ordinary end.
+TEST_F(LobbyRecordsE2eTest, MessagesOfAnotherProcessThatNameRecordsChangeNothing) {
+  std::vector<RowReport> reports = RunRowsInParallel(
+      {"pointers from another process"},
+      [&](size_t, RowReport* report) {
+        CRowLink link;
+        std::string error;
+        if (!link.Open(&error)) {
+          report->Failures.push_back(error);
+          return;
+        }
+        CChairLease lease(*m_suite);
+        CClientRun run(link, m_suite->GameSetup(lease.Chair()));
+        if (!run.Launch()) {
+          report->Failures.push_back(run.Error());
+          return;
+        }
+        bool entered = run.WaitForTableData() && run.WaitForEnters(1) && run.Sync();
+        ROW_CHECK(entered, run.Error());
+        if (entered) {
+          HWND frame = run.Driver().Frame(), table = run.Driver().Table();
+          FindChat chat = {NULL};
+          ::EnumChildWindows(frame, FindChatProc, reinterpret_cast<LPARAM>(&chat));
+          HWND notice = NoticeWindow(run.Pid(), frame);
+          DWORD noticeThread = notice != NULL ? ::GetWindowThreadProcessId(notice, NULL) : 0;
+          ROW_CHECK(table != NULL && chat.found != NULL && noticeThread != 0, "the client's windows");
+          HWND history = chat.found != NULL ? ::GetDlgItem(chat.found, IDC_CHAT_HISTORY) : NULL;
+          HWND input = chat.found != NULL ? ::GetDlgItem(chat.found, IDC_CHAT_INPUT) : NULL;
+          const std::string historyBefore = TextOf(history), inputBefore = TextOf(input);
+          // Made-up addresses, and one of this process's own memory (which may well
+          // be readable in the client, at another content).
+          static char mine[64] = "<c=255>a record of another process";
+          const WPARAM values[] = {(WPARAM)0x12345678, (WPARAM)0x0BADF00D, (WPARAM)mine};
+          const struct {
+            HWND to;
+            UINT message;
+            bool inLParam;
+          } windows[] = {
+              {frame, WM_NET_MESSAGE, false},
+              {table, WM_TABLE_RUN_HANDLER, true},
+              {chat.found, WM_CHAT_APPEND, false},
+              {chat.found, WM_CHAT_SETINPUT, false},
+          };
+          for (const auto& w : windows) {
+            for (WPARAM v : values) {
+              WPARAM wParam = w.inLParam ? 0 : v;
+              LPARAM lParam = w.inLParam ? (LPARAM)v : (LPARAM)values[1];
+              ::PostMessageA(w.to, w.message, wParam, lParam);
+              DWORD_PTR result = 0;
+              ::SendMessageTimeoutA(w.to, w.message, wParam, lParam, SMTO_NORMAL, 10000, &result);
+            }
+          }
+          for (UINT message : {(UINT)WM_NET_MESSAGE, (UINT)WM_NOTICE_SHOW, (UINT)WM_NOTICE_TEXT})
+            for (WPARAM v : values) ::PostThreadMessageA(noticeThread, message, v, (LPARAM)values[0]);
+          // A client that used any of them would have died or shown them; it must
+          // still answer, unchanged, and end as it always does (below).
+          ROW_CHECK(run.Sync(), run.Error());
+          ROW_CHECK(run.Driver().IsAlive(), "the client's frame is gone");
+          ROW_CHECK(notice != NULL && !::IsWindowVisible(notice), "a foreign text showed the notice");
+          ROW_CHECK(TextOf(history) == historyBefore, "the chat history changed: " + GbkToUtf8(TextOf(history)));
+          ROW_CHECK(TextOf(input) == inputBefore, "the chat input changed: " + GbkToUtf8(TextOf(input)));
+        }
+        ROW_CHECK(run.PressExit(), "the exit button");
+        RunOutcome out = run.Finish();
+        ROW_CHECK(out.Ended && out.ExitCode == 0,
+                  "the end: exit code " + std::to_string(out.ExitCode) + " " + run.Error());
+        ROW_CHECK(out.Leaves.size() == 1 && out.Leaves[0].Kind == 1,
+                  std::to_string(out.Leaves.size()) + " leave requests");
+        ROW_CHECK(out.ExitNotices.size() == 1 && out.ExitNotices[0]["type"].AsInt() == 2,
+                  std::to_string(out.ExitNotices.size()) + " exit notices");
+      },
+      1);
   for (const RowReport& r : reports)
     for (const std::string& f : r.Failures) ADD_FAILURE() << r.Name << ": " << f;
 }

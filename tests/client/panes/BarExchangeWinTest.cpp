@@ -199,6 +199,32 @@ TEST_F(CtrlBar, BannerAndAdvertNavigateOnEnteringTheTable) {
   PumpFor(50);
 }
 
+TEST_F(CtrlBar, AHostThatIsNoHostLoadsNoAdvertAndNoBanner) {
+  WebServer server("DORQ_HTTP_ALLOWED");
+  ASSERT_TRUE(server.Running());
+  const size_t before = server.Log().size();
+  g_screenWidth = 1280;
+  CBarFrame* frame = MakeBarFrame(1280);
+  ASSERT_NE(nullptr, frame);
+  CAdvertView* advert = DYNAMIC_DOWNCAST(CAdvertView, frame->GetDlgItem(AFX_IDW_PANE_FIRST));
+  ASSERT_NE(nullptr, advert);
+  // Each would still reach the test server if it were put into the address.
+  const std::string hosts[] = {server.Host() + "/x", server.Host() + "\x01", server.Host() + " ",
+                               "nobody@" + server.Host()};
+  for (const std::string& host : hosts) {
+    memset(theApp.Room.AdvertHost, 0, sizeof theApp.Room.AdvertHost);
+    strncpy(theApp.Room.AdvertHost, host.c_str(), sizeof theApp.Room.AdvertHost - 1);
+    advert->SendMessage(WM_GAME_ENTERED);
+    frame->bar.SendMessage(WM_GAME_ENTERED);
+    EXPECT_TRUE(advert->GetPageUrl().IsEmpty()) << host << ": " << (LPCTSTR)advert->GetPageUrl();
+    EXPECT_TRUE(frame->bar.GetBannerUrl().IsEmpty()) << host << ": " << (LPCTSTR)frame->bar.GetBannerUrl();
+  }
+  PumpFor(1500);
+  EXPECT_EQ(std::string::npos, server.Log().find("/advert/", before)) << server.Log();
+  frame->DestroyWindow();
+  PumpFor(50);
+}
+
 // The bitmap resource's header and pixels, read from the program's resources.
 struct DibResource {
   BITMAPINFOHEADER header = {};

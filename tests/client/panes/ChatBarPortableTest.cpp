@@ -276,6 +276,15 @@ TEST(AdvertPages, ConfiguredOrTheRoomsHost) {
   memset(room.AdvertHost, 'h', sizeof room.AdvertHost);
   strcpy(room.NoticeHost, "notice.example");
   EXPECT_EQ("http://" + std::string(64, 'h') + "/advert/window/2/qd.htm", S(ChooseAdvertPage("", room, 2, FALSE)));
+  // A host that is no host names no advert either; a page of the ini still wins.
+  for (const char* bad : {"ads.example/x", "ads example", "ads\x01", " ads.example", "evil@ads.example"}) {
+    RoomInfo hostile;
+    memset(&hostile, 0, sizeof hostile);
+    strcpy(hostile.AdvertHost, bad);
+    EXPECT_EQ("", S(ChooseAdvertPage("", hostile, 31, FALSE))) << bad;
+    EXPECT_EQ("", S(ChooseAdvertPage("", hostile, 31, TRUE))) << bad;
+    EXPECT_EQ("http://mine.example/x.htm", S(ChooseAdvertPage("http://mine.example/x.htm", hostile, 31, TRUE)));
+  }
 }
 
 }  // namespace

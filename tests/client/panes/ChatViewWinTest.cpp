@@ -8,8 +8,10 @@
 #include <afxwin.h>
 #include <afxext.h>
 
+#include <atomic>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/GameApp.h"
@@ -369,9 +371,9 @@ TEST_F(ChatPane, EventLinesShowNamesLiterally) {
   EXPECT_EQ(0, view->GetHistory().GetLinkRecordCount()) << "a name's link tag makes no link";
 
   // The table's texts, the input and clearing.
-  view->SendMessage(WM_CHAT_APPEND, (WPARAM)"<c=255>round 2\n");
+  CChatView::SendText(view->m_hWnd, WM_CHAT_APPEND, "<c=255>round 2\n");
   EXPECT_NE(-1, HistoryText().Find("round 2"));
-  view->SendMessage(WM_CHAT_SETINPUT, (WPARAM)"zhao,");
+  CChatView::SendText(view->m_hWnd, WM_CHAT_SETINPUT, "zhao,");
   CString through;
   view->GetInput().GetWindowText(through);
   EXPECT_STREQ("zhao,", (LPCTSTR)through);
@@ -398,6 +400,39 @@ void ClickAt(CChatRichEdit& history, long charIndex) {
   ::SendMessageA(history.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
   ::SendMessageA(history.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
   PumpFor(50);
+}
+
+TEST_F(ChatPane, TextMessagesOfAnyOtherSenderAreIgnored) {
+  CChatView::SendText(view->m_hWnd, WM_CHAT_SETINPUT, "mine,");
+  const CString before = HistoryText();
+  // Texts that SendText is not sending: from another thread (another process's send
+  // arrives the same way), posted, or sent here without it. Made-up addresses among
+  // them: none is read.
+  static const char stranger[] = "<c=255>stranger\n";
+  std::atomic<bool> sent(false);
+  HWND chat = view->m_hWnd;
+  std::thread other([&] {
+    for (UINT message : {(UINT)WM_CHAT_APPEND, (UINT)WM_CHAT_SETINPUT}) {
+      ::SendMessageA(chat, message, (WPARAM)stranger, 0);
+      ::SendMessageA(chat, message, (WPARAM)0x12345678, 0);
+    }
+    sent = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return sent.load(); }, 10000));
+  other.join();
+  for (UINT message : {(UINT)WM_CHAT_APPEND, (UINT)WM_CHAT_SETINPUT}) {
+    view->PostMessage(message, (WPARAM)0x12345678, 0);
+    view->PostMessage(message, (WPARAM)stranger, 0);
+    view->SendMessage(message, (WPARAM)stranger, 0);
+  }
+  PumpFor(50);
+  EXPECT_STREQ((LPCTSTR)before, (LPCTSTR)HistoryText());
+  CString input;
+  view->GetInput().GetWindowText(input);
+  EXPECT_STREQ("mine,", (LPCTSTR)input);
+  // The pane's own road still works.
+  CChatView::SendText(view->m_hWnd, WM_CHAT_APPEND, "<c=255>ours\n");
+  EXPECT_NE(-1, HistoryText().Find("ours"));
 }
 
 TEST_F(ChatPane, NoticeLinksOpenOnlyAsWebAddresses) {

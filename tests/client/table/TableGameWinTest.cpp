@@ -118,14 +118,13 @@ protected:
   static const UINT_PTR kBoxTimer = 77;
 
   afx_msg LRESULT OnNetMessage(WPARAM wParam, LPARAM lParam) {
+    if (!TakeNetMessageRecords(wParam, lParam)) return 0;
     DeliveryHeader* header = reinterpret_cast<DeliveryHeader*>(wParam);
     NetMessage* message = reinterpret_cast<NetMessage*>(lParam);
     const int32_t id = message->header[1];
     NotificationRecord record;
     NotificationReadResult read = ReadNotification(id, message->data, DWORD(message->length), &record);
-    FreeNetMessageData(message);
-    delete message;
-    delete header;
+    DeleteNetMessageRecords(header, message);
     if (read != NOTE_OK) return 0;
     notes.push_back(id);
     Dispatch(id, record);
@@ -575,25 +574,45 @@ TEST_F(TableGameWinTest, ARefusedPlayResynchronisesWithHalfTheTurn) {
 }
 
 TEST_F(TableGameWinTest, AFailedResyncClosesAndAsksForASeatedRelaunchedCopy) {
-  ASSERT_GT(NewGame(R"({"seed":9,"think_ms":0,"ready_ms":0,"turn_seconds":30,"auto_limit":0})",
-                    R"(,"deal":{"dealer":1,"first":0},"script":{"replies":{"100102":{"code":20},"100151":{"code":20}}})"),
-            0);
-  ASSERT_NO_FATAL_FAILURE(Enter());
-  Press(IDC_TABLE_START);
-  ASSERT_TRUE(PumpFor(20000, [&] { return MyTurn(); }));
-  PlayMyTurn();
-  ASSERT_TRUE(PumpFor(10000, [&] { return m_frame->destroyed; }));
-  EXPECT_TRUE(m_frame->closed);
-  EXPECT_EQ(1, theApp.RelaunchPending);
-  EXPECT_FALSE(theApp.Connection.IsConnected());
-  // The new copy's line: the same, seated, relaunched.
-  CString line = FormatRelaunchLine(theApp.Launch);
-  EXPECT_NE(std::string::npos, std::string((LPCTSTR)line).find("|1001|1|0|0|1|双扣|")) << (LPCTSTR)line;
-  // The server takes such a copy's enter back into the running game.
-  int proxyFailed = 0;
-  ASSERT_TRUE(theApp.Connection.ConnectServer("127.0.0.1", m_port, &proxyFailed));
-  EXPECT_TRUE(theApp.EnterGame());
-  EXPECT_EQ(1, theApp.EnteredRunningGame);
+  // A refusal, and accepted replies that bring no whole snapshot: none of them
+  // rebuilds the table from the snapshot it already had.
+  const struct {
+    const char* what;
+    const char* reply;
+  } resyncs[] = {
+      {"refused", R"({"code":20})"},
+      {"accepted without a body", R"({"code":10})"},
+      {"accepted with a snapshot one byte short", nullptr},
+  };
+  for (const auto& r : resyncs) {
+    SCOPED_TRACE(r.what);
+    std::string reply = r.reply != nullptr ? r.reply : "{\"code\":10,\"body\":\"" + std::string(407 * 2, '0') + "\"}";
+    ASSERT_GT(NewGame(R"({"seed":9,"think_ms":0,"ready_ms":0,"turn_seconds":30,"auto_limit":0})",
+                      R"(,"deal":{"dealer":1,"first":0},"script":{"replies":{"100102":{"code":20},"100151":)" + reply +
+                          "}}"),
+              0);
+    theApp.RelaunchPending = 0;
+    ASSERT_NO_FATAL_FAILURE(Enter());
+    Press(IDC_TABLE_START);
+    ASSERT_TRUE(PumpFor(20000, [&] { return MyTurn(); }));
+    PlayMyTurn();
+    ASSERT_TRUE(PumpFor(10000, [&] { return m_frame->destroyed; }));
+    EXPECT_TRUE(m_frame->closed);
+    EXPECT_EQ(1u, Received(GM_GET_TABLE).size());
+    EXPECT_EQ(1, theApp.RelaunchPending);
+    EXPECT_FALSE(theApp.Connection.IsConnected());
+    // The new copy's line: the same, seated, relaunched.
+    CString line = FormatRelaunchLine(theApp.Launch);
+    EXPECT_NE(std::string::npos, std::string((LPCTSTR)line).find("|1001|1|0|0|1|双扣|")) << (LPCTSTR)line;
+    // The server takes such a copy's enter back into the running game.
+    int proxyFailed = 0;
+    ASSERT_TRUE(theApp.Connection.ConnectServer("127.0.0.1", m_port, &proxyFailed));
+    EXPECT_TRUE(theApp.EnterGame());
+    EXPECT_EQ(1, theApp.EnteredRunningGame);
+    m_frame.reset();
+    theApp.Connection.Disconnect();
+    Pump();
+  }
 }
 
 // ---- a clean exit under a modal box ----

@@ -17,8 +17,10 @@
 #include <atomic>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "client/AppMessages.h"
 #include "client/DialogIds.h"
 #include "client/GameApp.h"
 #include "client/panes/ExchangeDlg.h"
@@ -383,6 +385,34 @@ INSTANTIATE_TEST_SUITE_P(BothScreens, TableViewTest, ::testing::ValuesIn(kScreen
                            name[name.find('x')] = '_';
                            return name;
                          });
+
+// The dispatcher's calls run inside a message of the table's window that names the
+// call by address: the same message from anyone else names nothing to call.
+TEST(TableRunHandler, OnlyTheTablesOwnCallRuns) {
+  TableWindow w(kScreens[0]);
+  bool trapped = false;
+  const std::function<void()> trap = [&] { trapped = true; };
+  HWND table = w.view->m_hWnd;
+  const LPARAM values[] = {(LPARAM)&trap, (LPARAM)0x12345678};
+  std::atomic<bool> sent(false);
+  std::thread other([&] {
+    for (LPARAM value : values) ::SendMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
+    sent = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return sent.load(); }, 10000));
+  other.join();
+  for (LPARAM value : values) {
+    ::PostMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
+    ::SendMessageA(table, WM_TABLE_RUN_HANDLER, 0, value);
+  }
+  Pump();
+  EXPECT_FALSE(trapped);
+  // The table's own road still runs its calls.
+  ExchangeActivityMsg activity = {{0, 0, 0, 0}, 7};
+  w.view->OnExchangeActivity(activity);
+  EXPECT_EQ(7, w.Model().Game.ExchangeActivityId);
+  EXPECT_TRUE(w.Visible(IDC_TABLE_EXCHANGE));
+}
 
 // The exchange button opens the activity's page in the exchange dialog, closes it
 // with the next click, and opens a fresh one, with a new tick count, with the third.
