@@ -6,6 +6,7 @@
 #include "frame/GameCommThread.h"
 #include "frame/GameFrameApp.h"
 #include "frame/GameFrameWnd.h"
+#include "net/HandOutList.h"
 #include "net/NoticeDownload.h"
 #include "net/NoticeFile.h"
 #include "net/WinUtil.h"
@@ -13,10 +14,28 @@
 
 // ---- skins ----
 
+namespace {
+
+// The rectangles that SendSkinMenu is sending now: any other address in the
+// message (another process can send it too) names nothing of ours.
+CHandOutList& SkinMenuRects() {
+  static CHandOutList rects;
+  return rects;
+}
+
+}  // namespace
+
+LRESULT CGameFrameWnd::SendSkinMenu(HWND frame, const int32_t rect[4]) {
+  if (frame == NULL || rect == nullptr) return 0;
+  CHandOutList::Scope listed(SkinMenuRects(), rect);
+  return ::SendMessageA(frame, WM_FRAME_SKINMENU, reinterpret_cast<WPARAM>(rect), 0);
+}
+
 LRESULT CGameFrameWnd::OnSkinMenu(WPARAM wParam, LPARAM) {
   CGameFrameApp* app = GetGameFrameApp();
   CGameSkin* skin = app != nullptr ? app->GetSkin() : nullptr;
   const int32_t* given = reinterpret_cast<const int32_t*>(wParam);
+  if (IsSentByAnotherThread() || !SkinMenuRects().Has(given)) given = nullptr;
   if (skin == nullptr || given == nullptr) return 1;
   CRect frame;
   GetWindowRect(&frame);

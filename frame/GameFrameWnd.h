@@ -25,6 +25,11 @@ public:
   CGameFrameWnd();
   ~CGameFrameWnd() override;
 
+  // The game's way to open the skin menu below one of its buttons: the rectangle
+  // (left, top, right, bottom, relative to the frame window) is read only during
+  // this send, from the frame's own thread. Returns the message's result.
+  static LRESULT SendSkinMenu(HWND frame, const int32_t rect[4]);
+
   // ---- the game's hooks ----
   virtual int GetSkinMenuFlags() { return 0; }
   virtual CGameTableView* GetTableView() { return nullptr; }

@@ -511,7 +511,22 @@ TEST_F(FrameTest, ASkinFromTheMenuIsApplied) {
   ASSERT_TRUE(theApp.m_skin.m_mapSkins.Lookup(0, jade));
   theApp.m_skin.ScriptedChoice = 20001;
   int32_t button[4] = {10, 10, 60, 30};
+  // A rectangle that the game does not send through SendSkinMenu names nothing of
+  // the frame's (any process can send the message): from another thread, from the
+  // frame's own thread and from the queue, no menu opens.
+  std::atomic<bool> sent(false);
+  std::thread other([&] {
+    ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0);
+    ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)0x0BADF00D, 0);
+    sent = true;
+  });
+  EXPECT_TRUE(PumpUntil([&] { return sent.load(); }, kWait));
+  other.join();
   EXPECT_EQ(1, ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0));
+  ::PostMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)0x0BADF00D, 0);
+  PumpFor(200);
+  EXPECT_EQ(0, theApp.m_skin.LoadCalls);
+  EXPECT_EQ(1, CGameFrameWnd::SendSkinMenu(frameWnd, button));
   EXPECT_TRUE(PumpUntil([&] { return theApp.m_skin.LoadCalls == 1 && !::IsIconic(frameWnd); }, kWait));
   calls = ReadFileText(skinLog.c_str());
   EXPECT_NE(std::string::npos, calls.find(std::string("5 ") + (LPCTSTR)jade + " 1\r\n")) << calls;
@@ -545,7 +560,7 @@ TEST_F(FrameTest, ASkinFromTheMenuIsApplied) {
   theApp.ShowNotice(nullptr, 0);
   // Without a skin manager the menu and the commands do nothing.
   theApp.m_bNoSkin = TRUE;
-  EXPECT_EQ(1, ::SendMessageA(frameWnd, WM_FRAME_SKINMENU, (WPARAM)button, 0));
+  EXPECT_EQ(1, CGameFrameWnd::SendSkinMenu(frameWnd, button));
   ::SendMessageA(frameWnd, WM_FRAME_SKINCMD, 20002, 0);
   PumpFor(100);
   theApp.m_bNoSkin = FALSE;

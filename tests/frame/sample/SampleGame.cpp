@@ -378,7 +378,7 @@ void CSampleChatView::OnSkinButton() {
   frame->GetWindowRect(&frameRect);
   int32_t box[4] = {rect.left - frameRect.left, rect.top - frameRect.top, rect.right - frameRect.left,
                     rect.bottom - frameRect.top};
-  frame->SendMessage(WM_FRAME_SKINMENU, (WPARAM)box, 0);
+  CGameFrameWnd::SendSkinMenu(frame->m_hWnd, box);
 }
 
 // ---- the frame ----
