@@ -622,10 +622,10 @@ BOOL CMsgConnection::TakeReceived(PeerContext* peer, const BYTE* bytes, DWORD co
   DWORD piece = peer->wire.GetFeedPiece();
   for (DWORD offset = 0; offset < count; offset += piece) {
     if (InterlockedCompareExchange(&m_stopping, 0, 0) != 0) break;
-    peer->wire.Feed(bytes + offset, std::min(piece, count - offset));
-    m_largestBacklog = std::max(m_largestBacklog, peer->wire.GetBufferedSize());
     int result;
     try {
+      peer->wire.Feed(bytes + offset, std::min(piece, count - offset));
+      m_largestBacklog = std::max(m_largestBacklog, peer->wire.GetBufferedSize());
       result = peer->wire.ProcessPackets();
     } catch (const std::bad_alloc&) {
       result = WIRE_FAILED;

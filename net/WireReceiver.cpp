@@ -12,6 +12,7 @@ CWireReceiver::CWireReceiver(int maxFrame, IWireSink* sink)
       m_serial(0),
       m_broken(false),
       m_breakReported(false),
+      m_fedResult(WIRE_OK),
       m_messageSequence(0),
       m_messageIndex(0),
       m_expectedReply(0),
@@ -25,14 +26,27 @@ void CWireReceiver::SetIdentity(int32_t socket, int32_t serial) {
 DWORD CWireReceiver::GetFeedPiece() const { return DWORD(MaxPacketTotal(m_maxFrame)) + 4; }
 
 void CWireReceiver::Feed(const BYTE* bytes, DWORD count) {
-  if (m_broken || bytes == nullptr || count == 0) return;
-  // A receiver that is fed without being parsed would hold whatever a fast peer
-  // sends: past a few packets' worth the stream is given up instead.
-  if (count > GetBacklogLimit() - std::min(GetBacklogLimit(), m_received.GetSize())) {
-    Break();
-    return;
+  if (bytes == nullptr) return;
+  const DWORD limit = GetBacklogLimit();
+  while (count > 0 && !m_broken) {
+    // A full backlog is parsed before more is taken: a caller may hand over any
+    // count (a large read) without breaking a good stream, and what waits
+    // unparsed stays bounded however fast the peer sends.
+    if (m_received.GetSize() >= limit) {
+      m_fedResult = std::min(m_fedResult, ParseBuffered());
+      if (m_broken) break;
+      // Less than one packet can remain; a backlog that would not shrink is given
+      // up rather than allowed to grow.
+      if (m_received.GetSize() >= limit) {
+        Break();
+        break;
+      }
+    }
+    DWORD n = std::min(count, limit - m_received.GetSize());
+    m_received.Append(bytes, n);
+    bytes += n;
+    count -= n;
   }
-  m_received.Append(bytes, count);
 }
 
 void CWireReceiver::Break() {
@@ -43,7 +57,7 @@ void CWireReceiver::Break() {
 
 void CWireReceiver::DropReceived() { m_received.Consume(m_received.GetSize()); }
 
-int CWireReceiver::ProcessPackets() {
+int CWireReceiver::ParseBuffered() {
   int result = WIRE_OK;
   while (!m_broken && m_received.GetSize() > 4) {
     int32_t total = ReadInt32(m_received.At(0));
@@ -60,7 +74,13 @@ int CWireReceiver::ProcessPackets() {
       result = WIRE_FAILED;
     m_received.Consume(packetSize);
   }
-  // A broken stream is reported once, whether a total or the backlog broke it.
+  return result;
+}
+
+int CWireReceiver::ProcessPackets() {
+  int result = std::min(m_fedResult, ParseBuffered());
+  m_fedResult = WIRE_OK;
+  // A broken stream is reported once, whether Feed's parse or this one broke it.
   if (m_broken) {
     if (m_breakReported) return WIRE_OK;
     m_breakReported = true;

@@ -31,9 +31,9 @@ public:
   // The largest message or reply reassembled; a longer one is dropped as a
   // protocol failure rather than allowed to exhaust the memory.
   static const DWORD kMaxMessageBytes = 4u << 20;
-  // What may wait unparsed, in packets of the largest size. Parsed after every
-  // piece of at most one such packet (GetFeedPiece), a stream in the format never
-  // holds more than two; one that would is given up as a bad total is.
+  // What may wait unparsed, in packets of the largest size. Feed parses what it
+  // holds whenever that much waits, so no more ever waits, whatever count a
+  // caller hands over at once.
   static const DWORD kBacklogPackets = 4;
 
   CWireReceiver(int maxFrame, IWireSink* sink);
@@ -44,21 +44,24 @@ public:
   // What the DeliveryHeader of each completed message carries.
   void SetIdentity(int32_t socket, int32_t serial);
 
-  // Adds received bytes to the stream; once the stream is broken they are dropped.
-  // Bytes that would take the unparsed backlog past GetBacklogLimit break it.
-  void Feed(const BYTE* bytes, DWORD count);
-  // The bytes of the largest packet: the most one Feed should carry before the
+  // Adds received bytes to the stream, any count at once; once the stream is
+  // broken they are dropped. When the unparsed backlog reaches GetBacklogLimit,
+  // the packets it holds are parsed before more bytes are taken (their sink calls
+  // come from inside Feed then), and what that parse found is reported by the
   // next ProcessPackets.
+  void Feed(const BYTE* bytes, DWORD count);
+  // The bytes of the largest packet. A caller that feeds at most this much before
+  // each ProcessPackets keeps its backlog within two packets.
   DWORD GetFeedPiece() const;
   DWORD GetBacklogLimit() const { return kBacklogPackets * GetFeedPiece(); }
   // Drops everything received and not yet parsed (the server's greeting).
   void DropReceived();
 
   // Parses every complete packet buffered. A total that is not positive or lies
-  // past the largest packet breaks the stream at once, as does a backlog past its
-  // limit: the buffer is dropped, WIRE_BROKEN is returned this one time and
-  // nothing more is read. A packet that fails its tests or its processing is
-  // removed and the rest is still parsed; the result is then WIRE_FAILED.
+  // past the largest packet breaks the stream at once: the buffer is dropped,
+  // WIRE_BROKEN is returned this one time and nothing more is read. A packet that
+  // fails its tests or its processing is removed and the rest is still parsed;
+  // the result is then WIRE_FAILED, also when Feed's own parse met that packet.
   int ProcessPackets();
   bool IsBroken() const { return m_broken; }
   DWORD GetBufferedSize() const { return m_received.GetSize(); }
@@ -74,6 +77,9 @@ public:
   bool OnFragment(const BYTE* packet, int total);
 
 private:
+  // Parses the complete packets buffered: WIRE_OK, or WIRE_FAILED when one was
+  // bad; a bad total breaks the stream.
+  int ParseBuffered();
   bool OnMessageFragment(const FragmentHeader& h, const BYTE* frame, int n);
   bool OnReplyFragment(const FragmentHeader& h, const BYTE* frame, int n);
   // Gives the stream up: nothing buffered or reassembled is kept.
@@ -88,6 +94,7 @@ private:
   int32_t m_serial;
   bool m_broken;
   bool m_breakReported;  // ProcessPackets has returned WIRE_BROKEN
+  int m_fedResult;       // what Feed's own parses found, for the next ProcessPackets
 
   CByteBuffer m_received;
   // Message reassembly: only the receiving thread touches these.

@@ -101,6 +101,8 @@ struct Fixture {
   RecordingSink sink;
   CWireReceiver receiver{4000, &sink};
   Fixture() { receiver.SetIdentity(31, 6); }
+  // The most that waited unparsed after any Feed.
+  DWORD largest = 0;
   // Feeds the stream in pieces of `chunk` bytes (0 = whole) and parses after each.
   std::vector<int> Feed(const Bytes& stream, size_t chunk) {
     std::vector<int> results;
@@ -108,6 +110,7 @@ struct Fixture {
     for (size_t i = 0; i < stream.size(); i += chunk) {
       size_t n = std::min(chunk, stream.size() - i);
       receiver.Feed(stream.data() + i, DWORD(n));
+      largest = std::max(largest, receiver.GetBufferedSize());
       results.push_back(receiver.ProcessPackets());
     }
     return results;
@@ -442,7 +445,7 @@ TEST(ReceiverTest, HostileLayersAreNeverDelivered) {
   }
 }
 
-TEST(ReceiverTest, ABacklogPastItsLimitBreaksTheStreamOnce) {
+TEST(ReceiverTest, ABacklogAtItsLimitIsParsedBeforeMoreIsTaken) {
   Fixture fx;
   const DWORD limit = fx.receiver.GetBacklogLimit();
   EXPECT_EQ(CWireReceiver::kBacklogPackets * (4056u + 4u), limit);
@@ -454,15 +457,120 @@ TEST(ReceiverTest, ABacklogPastItsLimitBreaksTheStreamOnce) {
   for (DWORD i = 0; i < CWireReceiver::kBacklogPackets; ++i)
     fx.receiver.Feed(packet.data(), DWORD(packet.size()));
   EXPECT_EQ(limit, fx.receiver.GetBufferedSize());
-  EXPECT_FALSE(fx.receiver.IsBroken());
-  // ...one byte more and the stream is given up, as a bad total gives it up.
+  EXPECT_TRUE(fx.sink.got.empty());
+  // ...and one byte more has them parsed first: the stream goes on, and the byte
+  // waits for the rest of its packet.
   fx.receiver.Feed(packet.data(), 1);
-  EXPECT_TRUE(fx.receiver.IsBroken());
+  EXPECT_FALSE(fx.receiver.IsBroken());
+  const size_t held = CWireReceiver::kBacklogPackets;
+  EXPECT_EQ(held, fx.sink.got.size());
+  EXPECT_EQ(1u, fx.receiver.GetBufferedSize());
+  EXPECT_EQ(WIRE_OK, fx.receiver.ProcessPackets());
+  Bytes rest(packet.begin() + 1, packet.end());
+  EXPECT_TRUE(AllOk(fx.Feed(rest, 0)));
+  EXPECT_EQ(held + 1, fx.sink.got.size());
   EXPECT_EQ(0u, fx.receiver.GetBufferedSize());
-  EXPECT_EQ(WIRE_BROKEN, fx.receiver.ProcessPackets()) << "reported";
-  EXPECT_EQ(WIRE_OK, fx.receiver.ProcessPackets()) << "once";
-  EXPECT_TRUE(fx.sink.got.empty());
-  EXPECT_TRUE(AllOk(fx.Feed(packet, 0)));
-  EXPECT_EQ(0u, fx.receiver.GetBufferedSize()) << "nothing more is read";
-  EXPECT_TRUE(fx.sink.got.empty());
+}
+
+namespace {
+
+// Message sequence numbers first..first+count-1, each in three fragments of which
+// the first two are of the largest frame.
+Bytes LargeMessages(int32_t first, int count) {
+  Bytes stream;
+  for (int32_t seq = first; seq < first + count; ++seq) {
+    for (int32_t index = 1; index <= 3; ++index) {
+      Frag f;
+      f.sequence = seq;
+      f.index = index;
+      f.last = index == 3;
+      f.frame = Bytes(index == 3 ? 2000 : 4000, BYTE(seq * 3 + index));
+      stream = Cat({stream, MakePacket(f)});
+    }
+  }
+  return stream;
+}
+
+Bytes Repeat(const Bytes& b, int times) {
+  Bytes out;
+  for (int i = 0; i < times; ++i) out.insert(out.end(), b.begin(), b.end());
+  return out;
+}
+
+}  // namespace
+
+TEST(ReceiverTest, AWellFormedStreamIsDeliveredEntirelyWhateverCountEachFeedCarries) {
+  const Bytes server = Hex(kPacket144);
+  const DWORD limit = CWireReceiver::kBacklogPackets * 4060u;
+  struct Case {
+    const char* what;
+    Bytes stream;
+    size_t messages;
+  } cases[] = {
+      {"the server's packet 300 times", Repeat(server, 300), 300},
+      {"20 messages of three fragments, two of the largest frame", LargeMessages(1, 20), 20},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.stream.size(), 2u * limit) << "more than the backlog holds";
+    for (size_t chunk : {size_t(0), size_t(1), size_t(4060), size_t(4061), size_t(limit), size_t(limit + 1),
+                         size_t(3 * limit + 7)}) {
+      SCOPED_TRACE(std::string(c.what) + (chunk ? ", in pieces of " + std::to_string(chunk) : ", whole"));
+      Fixture fx;
+      EXPECT_TRUE(AllOk(fx.Feed(c.stream, chunk)));
+      EXPECT_FALSE(fx.receiver.IsBroken());
+      ASSERT_EQ(c.messages, fx.sink.got.size());
+      for (size_t i = 0; i < c.messages; ++i) {
+        const Completed& m = fx.sink.got[i];
+        if (c.messages == 300) {
+          EXPECT_EQ(1, m.sequence);
+          EXPECT_EQ(Bytes(server.begin() + 60, server.end()), m.joined);
+        } else {
+          int32_t seq = int32_t(i) + 1;
+          EXPECT_EQ(seq, m.sequence);
+          EXPECT_EQ(Cat({Bytes(4000, BYTE(seq * 3 + 1)), Bytes(4000, BYTE(seq * 3 + 2)),
+                         Bytes(2000, BYTE(seq * 3 + 3))}),
+                    m.joined);
+        }
+      }
+      EXPECT_EQ(0u, fx.receiver.GetBufferedSize());
+      EXPECT_LE(fx.largest, limit) << "what waits unparsed stays bounded";
+    }
+  }
+}
+
+TEST(ReceiverTest, ABadTotalInALargeFeedStillBreaksTheStreamOnce) {
+  const DWORD limit = CWireReceiver::kBacklogPackets * 4060u;
+  auto total = [](int32_t t) {
+    Bytes b;
+    Put32(b, t);
+    return Cat({b, Bytes(60, 0)});
+  };
+  Bytes sound = LargeMessages(1, 2);  // 2 messages, 6 packets: more than the backlog
+  struct Case {
+    const char* what;
+    Bytes stream;
+    size_t delivered;
+  } cases[] = {
+      {"sound messages, then total 0, then more", Cat({sound, total(0), LargeMessages(3, 2)}), 2},
+      {"sound messages, then total -1, then more", Cat({sound, total(-1), LargeMessages(3, 2)}), 2},
+      {"sound messages, then total 4057, then more", Cat({sound, total(4057), LargeMessages(3, 2)}), 2},
+      {"a bad total first, then sound messages", Cat({total(0x7fffffff), sound}), 0},
+      {"bad totals all the way", Bytes(3 * limit, 0xFF), 0},
+  };
+  for (const Case& c : cases) {
+    ASSERT_GT(c.stream.size(), limit);
+    SCOPED_TRACE(c.what);
+    Fixture fx;
+    std::vector<int> r = fx.Feed(c.stream, 0);
+    ASSERT_EQ(1u, r.size());
+    EXPECT_EQ(WIRE_BROKEN, r[0]);
+    EXPECT_TRUE(fx.receiver.IsBroken());
+    EXPECT_EQ(c.delivered, fx.sink.got.size()) << "what came before the bad total is delivered";
+    EXPECT_EQ(0u, fx.receiver.GetBufferedSize());
+    EXPECT_LE(fx.largest, limit);
+    EXPECT_EQ(WIRE_OK, fx.receiver.ProcessPackets()) << "reported once";
+    EXPECT_TRUE(AllOk(fx.Feed(sound, 0)));
+    EXPECT_EQ(0u, fx.receiver.GetBufferedSize()) << "nothing more is read";
+    EXPECT_EQ(c.delivered, fx.sink.got.size());
+  }
 }
