@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs net_bench under Wine against freshly started test peers.
+# Builds net_bench and runs it under Wine against freshly started test peers.
 #   tools/bench/net_bench.sh [BUILD-DIR] [ROUNDS] [PUSHES]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../env.sh"
+build_windows --target net_bench
 build=${1:-$build_run}
 state=$(mktemp -d)
 /usr/bin/python3 "$top/tests/peers/peers.py" start --state "$state" >/dev/null
