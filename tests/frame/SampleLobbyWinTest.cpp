@@ -79,8 +79,9 @@ protected:
 };
 
 TEST_F(SampleWithLobby, EntersTakesAServerMessageAndEndsWithOneExitNotice) {
-  DWORD pid = lobby->Launch();
-  ASSERT_NE(0u, pid) << lobby->Error();
+  CPeerJson launched;
+  ASSERT_NE(0u, lobby->Launch("", &launched)) << lobby->Error();
+  std::string started = "{\"launch_token\":" + CPeerJson::Quote(launched["launch_token"].AsString()) + "}";
   CPeerJson ev = lobby->Wait("gamewnd");
   ASSERT_FALSE(ev.IsNull()) << lobby->Error();
   HWND frame = (HWND)(uintptr_t)ev[0]["wparam"].AsInt();
@@ -117,17 +118,18 @@ TEST_F(SampleWithLobby, EntersTakesAServerMessageAndEndsWithOneExitNotice) {
   CPeerJson notice = lobby->Wait("exit_notice", R"({"type":2})");
   ASSERT_FALSE(notice.IsNull());
   EXPECT_EQ(1001, notice[0]["user"].AsInt()) << notice.Dump();
-  EXPECT_FALSE(lobby->Wait("exited", "{\"pid\":" + std::to_string(pid) + "}").IsNull());
+  EXPECT_FALSE(lobby->Wait("exited", started).IsNull());
   EXPECT_EQ(1u, lobby->Command("lobby_events", R"("event":"exit_notice")")["events"].Size());
   EXPECT_TRUE(LogHas("exit"));
 }
 
 TEST_F(SampleWithLobby, TheLobbysWindowGoneEndsTheGame) {
-  DWORD pid = lobby->Launch();
-  ASSERT_NE(0u, pid) << lobby->Error();
+  CPeerJson launched;
+  ASSERT_NE(0u, lobby->Launch("", &launched)) << lobby->Error();
   ASSERT_TRUE(LogHas("entered 0")) << ReadFileText(log.c_str());
   ASSERT_TRUE(lobby->Ok("lobby_destroy"));
-  EXPECT_FALSE(lobby->Wait("exited", "{\"pid\":" + std::to_string(pid) + "}", 1, 20000).IsNull());
+  std::string started = "{\"launch_token\":" + CPeerJson::Quote(launched["launch_token"].AsString()) + "}";
+  EXPECT_FALSE(lobby->Wait("exited", started, 1, 20000).IsNull());
   EXPECT_TRUE(LogHas("exit"));
 }
 

@@ -64,7 +64,11 @@ public:
     // A lobby command: {"cmd":cmd,"lobby":name,members}. Ok is true when it says ok.
     CPeerJson Command(const char* cmd, const std::string& members = std::string());
     bool Ok(const char* cmd, const std::string& members = std::string(), CPeerJson* answer = nullptr);
-    // lobby_launch: the process id, 0 on failure (the answer in *answer).
+    // lobby_launch: the process id, 0 on failure (the answer in *answer). The
+    // answer's launch_token names this one start of the program: the lobby's
+    // events about it carry it (wait with where {"launch_token": ...}) and so does
+    // a helper program's hello (agent_wait with "launch_token"). The process id
+    // does not: Wine gives it to another process soon after this one has ended.
     DWORD Launch(const std::string& members = std::string(), CPeerJson* answer = nullptr);
     // lobby_wait for count events of a kind whose fields match where (a JSON
     // object); the entries, or a null value when they did not come.

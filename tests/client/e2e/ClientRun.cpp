@@ -136,6 +136,7 @@ bool CClientRun::Launch() {
   if (m_setup.GameServer) m_logSize = LogSize();
   CPeerJson answer = m_link.Lobby(m_setup.Lobby, "lobby_launch", m_setup.Launch);
   m_pid = (DWORD)answer["pid"].AsInt();
+  m_launch = answer["launch_token"].AsString();
   m_user = (uint32_t)answer["values"]["user"].AsInt();
   if (m_pid == 0) {
     m_error = "lobby_launch: " + answer.Dump();
@@ -227,8 +228,8 @@ bool CClientRun::WaitForText(const std::string& part, int timeoutMs, std::string
 RunOutcome CClientRun::Finish(int timeoutMs) {
   RunOutcome out;
   CPeerJson ended = m_link.Lobby(m_setup.Lobby, "lobby_wait",
-                                 "\"event\":\"exited\",\"where\":{\"pid\":" + std::to_string(m_pid) +
-                                     "},\"since\":" + std::to_string(m_lobbyEvents) +
+                                 "\"event\":\"exited\",\"where\":{\"launch_token\":" +
+                                     CPeerJson::Quote(m_launch) + "},\"since\":" + std::to_string(m_lobbyEvents) +
                                      ",\"timeout_ms\":" + std::to_string(timeoutMs));
   out.Ended = ended["done"].AsBool();
   out.ExitCode = (DWORD)ended["entries"][0]["code"].AsInt();
@@ -241,12 +242,13 @@ RunOutcome CClientRun::Finish(int timeoutMs) {
     }
   }
   // The exit notices went out before the process ended; those of this run name
-  // its frame's process, or, sent before there was a frame, its user.
+  // its start (its frame's process, while it lived), or, sent before there was a
+  // frame, its user.
   CPeerJson notices = m_link.Lobby(m_setup.Lobby, "lobby_events",
                                    "\"event\":\"exit_notice\",\"since\":" + std::to_string(m_lobbyEvents));
   for (size_t i = 0; i < notices["events"].Size(); ++i) {
     const CPeerJson& n = notices["events"][i];
-    bool mine = (DWORD)n["pid"].AsInt() == m_pid ||
+    bool mine = (!m_launch.empty() && n["launch_token"].AsString() == m_launch) ||
                 (n["window"].AsInt() == 0 && (uint32_t)n["user"].AsInt() == m_user);
     if (mine) out.ExitNotices.push_back(n);
   }

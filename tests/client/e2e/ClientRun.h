@@ -66,6 +66,9 @@ public:
   // lobby_launch; FALSE with Error() when the lobby did not start it.
   bool Launch();
   DWORD Pid() const { return m_pid; }
+  // The lobby's token of this start: the lobby's events of the run carry it, as
+  // they carry its process id, which Wine soon gives to another process.
+  const std::string& LaunchToken() const { return m_launch; }
   const std::string& Error() const { return m_error; }
   CClientDriver& Driver() { return m_driver; }
 
@@ -98,6 +101,7 @@ private:
   CRowLink& m_link;
   RunSetup m_setup;
   DWORD m_pid = 0;
+  std::string m_launch;
   int m_lobbyEvents = 0;
   int m_logSize = 0;
   uint32_t m_user = 0;

@@ -106,13 +106,15 @@ bool CE2eClient::Launch(const std::string& members) {
     return false;
   }
   m_line = answer["line"].AsString();
+  m_launch = answer["launch_token"].AsString();
   m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_pid);
   return true;
 }
 
-bool CE2eClient::Adopt(DWORD pid, int since) {
+bool CE2eClient::Adopt(DWORD pid, const std::string& launchToken, int since) {
   if (m_process != NULL) ::CloseHandle(m_process);
   m_pid = pid;
+  m_launch = launchToken;
   m_since = since;
   m_process = ::OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE | PROCESS_QUERY_INFORMATION, FALSE, m_pid);
   return m_process != NULL;
@@ -218,7 +220,7 @@ bool CE2eClient::PostToFrame(unsigned msg, unsigned long long wParam, long long 
 }
 
 bool CE2eClient::WaitExited(int timeoutMs, long long* code) {
-  CPeerJson got = WaitLobby("exited", "{\"pid\":" + std::to_string(m_pid) + "}", timeoutMs);
+  CPeerJson got = WaitLobby("exited", "{\"launch_token\":" + CPeerJson::Quote(m_launch) + "}", timeoutMs);
   if (got.IsNull() || got.Size() == 0) {
     m_error = "the client did not end: " + m_h.Lobby().Error();
     return false;

@@ -92,9 +92,10 @@ public:
   // command (e.g. "\"user\":2001" for the watcher). Marks where the row's lobby
   // events and the server's log begin.
   bool Launch(const std::string& members = std::string());
-  // Takes over a client that another one started (a relaunched copy): its process
-  // and the lobby's events from since (the first one's Since()) on.
-  bool Adopt(DWORD pid, int since);
+  // Takes over a client that another one started (a relaunched copy): its process,
+  // the token the lobby's events know it by (its announcement's) and the lobby's
+  // events from since (the first one's Since()) on.
+  bool Adopt(DWORD pid, const std::string& launchToken, int since);
   // The server saw the count-th entry (code 10) and the table's window is up.
   bool WaitEntered(int timeoutMs = 60000, int count = 1);
   // Presses Start and waits until the deal is over and the turns are timed (the
@@ -142,6 +143,7 @@ private:
   CE2eGame m_game;
   CClientDriver m_driver;
   DWORD m_pid = 0;
+  std::string m_launch;  // the lobby's token of this start of the client
   HANDLE m_process = NULL;
   int m_since = 0;
   std::string m_line;

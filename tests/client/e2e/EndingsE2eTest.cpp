@@ -430,7 +430,7 @@ TEST(E2eGame, TheRelaunchAfterAFailedResync) {
   }
 
   CE2eClient second(h, game);
-  ASSERT_TRUE(second.Adopt((DWORD)again["pid"].AsInt(), first.Since()));
+  ASSERT_TRUE(second.Adopt((DWORD)again["pid"].AsInt(), again["launch_token"].AsString(), first.Since()));
   ASSERT_TRUE(second.WaitEntered(60000, 2)) << second.Error();
   ExitWhileTheGameRuns(second, "the relaunched copy");
 }

@@ -413,8 +413,8 @@ TEST_F(LobbyRecordsE2eTest, SignAnswersReachTheExchangePage) {
                   "the exchange button did not show");
         ROW_CHECK(run.Driver().Click(IDC_TABLE_EXCHANGE), "the exchange button");
         CPeerJson asked = link.Lobby(m_suite->Lobby(), "lobby_wait",
-                                     "\"event\":\"getsign\",\"where\":{\"pid\":" + std::to_string(run.Pid()) +
-                                         "},\"timeout_ms\":20000");
+                                     "\"event\":\"getsign\",\"where\":{\"launch_token\":" +
+                                         CPeerJson::Quote(run.LaunchToken()) + "},\"timeout_ms\":20000");
         const CPeerJson& request = asked["entries"][0];
         if (!asked["done"].AsBool()) {
           report->Failures.push_back("no sign request: " + asked.Dump());

@@ -283,10 +283,10 @@ protected:
 
   // The clients this test had the lobby start end with it: a seated player in a
   // running game would ask before closing, and nobody is there to answer.
+  // Each by the handle taken as it started: by then its process id may name
+  // another process.
   void TearDown() override {
-    for (DWORD pid : m_pids) {
-      HANDLE process = ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid);
-      if (!process) continue;
+    for (HANDLE process : m_processes) {
       ::TerminateProcess(process, 1);
       ::WaitForSingleObject(process, 10000);
       ::CloseHandle(process);
@@ -295,7 +295,8 @@ protected:
   }
   DWORD Launch(int32_t user) {
     DWORD pid = m_lobby.Launch("\"user\":" + std::to_string(user));
-    if (pid) m_pids.push_back(pid);
+    HANDLE process = pid ? ::OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, pid) : NULL;
+    if (process) m_processes.push_back(process);
     return pid;
   }
 
@@ -314,7 +315,7 @@ protected:
   CTestInstall m_install;
   CTestLobby m_lobby{m_ctl};
   std::string m_server;
-  std::vector<DWORD> m_pids;
+  std::vector<HANDLE> m_processes;
 };
 
 TEST_F(LookE2e, TheWatcherSeesTheHandTheBadAnswersChangeNothingAndChatAndCallArrive) {

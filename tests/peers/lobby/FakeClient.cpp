@@ -5,7 +5,9 @@
 // to press, starts a relaunched copy of itself or the lobby (as the client
 // would), and reports every WM_COPYDATA record it receives, deciphered with the
 // lobby key of the dorq.ini beside it. It finds the hub through the test peers'
-// settings (the environment variable DORQ_PEERS), as the tests do.
+// settings (the environment variable DORQ_PEERS), as the tests do, and says in its
+// hello the launch token that its starter put in its environment
+// (DORQ_LAUNCH_TOKEN): the one name of this start of it, as a process id is not.
 #include "platform/afx/WinTypes.h"
 
 #include <cstdint>
@@ -30,6 +32,7 @@ const UINT WM_LOBBY_GETSIGN = WM_APP + 4364;
 const UINT WM_AGENT_LINE = WM_APP + 1;
 const UINT WM_FAKE_BOX = WM_APP + 2;
 const UINT_PTR kLobbyTimer = 1;
+const char kLaunchTokenVariable[] = "DORQ_LAUNCH_TOKEN";
 
 // The client's exit notice, in the clear.
 struct ExitNoticeRecord
@@ -78,6 +81,8 @@ private:
     HWND m_notice = nullptr;
     HWND m_lobby = nullptr;
     std::string m_line;
+    std::string m_token;     // the launch token it was started with, or empty
+    DWORD m_relaunches = 0;
     std::vector<std::string> m_parts;
     BYTE m_key[16] = {};
     bool m_hasKey = false;
@@ -163,6 +168,11 @@ bool CFakeClient::Start(HINSTANCE instance)
         return false;
     m_line = GetCommandLineA();
     m_parts = SplitLaunchLine(m_line);
+    char token[128] = {};
+    DWORD n = GetEnvironmentVariableA(kLaunchTokenVariable, token, sizeof token);
+    m_token = n < sizeof token ? std::string(token, n) : std::string();
+    // The programs it starts inherit no token of its start.
+    SetEnvironmentVariableA(kLaunchTokenVariable, nullptr);
     m_hasKey = ReadLobbyKey(m_key);
     m_frame = CreateWindowW(L"FakeGameFrame", L"假客户端", WS_OVERLAPPEDWINDOW, 600, 24, 520, 340, nullptr,
                             nullptr, instance, nullptr);
@@ -183,6 +193,7 @@ bool CFakeClient::Start(HINSTANCE instance)
                             .Str("cmd", "agent_hello")
                             .Str("kind", "fake_client")
                             .Int("pid", GetCurrentProcessId())
+                            .Str("launch_token", m_token)
                             .Int("hwnd", WindowValue(m_frame))
                             .Int("notice", WindowValue(m_notice))
                             .Str("line", AnsiToUtf8(m_line.c_str()))
@@ -408,14 +419,24 @@ void CFakeClient::DoRelaunch(long long id, const CPeerJson& cmd)
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = SW_MAXIMIZE;
     PROCESS_INFORMATION pi = {};
-    if (!CreateProcessA(exe.c_str(), line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    // The copy's own token, made from this start's (unique to it) and the count of
+    // copies it started.
+    std::string base = m_token.empty() ? "fake" + std::to_string(GetCurrentProcessId()) : m_token;
+    char token[200];
+    snprintf(token, sizeof token, "%s.copy%lu.%lu", base.c_str(), (unsigned long)++m_relaunches,
+             (unsigned long)GetTickCount());
+    SetEnvironmentVariableA(kLaunchTokenVariable, token);
+    BOOL started = CreateProcessA(exe.c_str(), line, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi);
+    DWORD error = started ? 0 : GetLastError();
+    SetEnvironmentVariableA(kLaunchTokenVariable, nullptr);
+    if (!started)
     {
-        Refuse(id, "CreateProcess failed with error " + std::to_string(GetLastError()));
+        Refuse(id, "CreateProcess failed with error " + std::to_string(error));
         return;
     }
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
-    Reply(id, CJsonOut().Int("pid", pi.dwProcessId).Hex("line_hex", line, strlen(line)));
+    Reply(id, CJsonOut().Int("pid", pi.dwProcessId).Str("launch_token", token).Hex("line_hex", line, strlen(line)));
     if (!cmd.Has("exit") || cmd["exit"].AsBool())
         PostQuitMessage(0);
 }

@@ -1,6 +1,6 @@
 #include "tests/peers/lobby/ProcessWatch.h"
 
-CProcessWatch::CProcessWatch(std::function<void(DWORD, DWORD)> ended)
+CProcessWatch::CProcessWatch(std::function<void(DWORD, DWORD, const std::string&)> ended)
     : m_ended(std::move(ended)), m_stop(CreateEventA(nullptr, TRUE, FALSE, nullptr))
 {
 }
@@ -14,24 +14,36 @@ CProcessWatch::~CProcessWatch()
 bool CProcessWatch::IsWatched(DWORD pid)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    return m_pids.count(pid) != 0;
+    return m_tokens.count(pid) != 0;
 }
 
-void CProcessWatch::Watch(DWORD pid, HANDLE process)
+std::string CProcessWatch::TokenOf(DWORD pid)
 {
     std::lock_guard<std::mutex> hold(m_lock);
-    if (!m_pids.insert(pid).second)
+    auto it = m_tokens.find(pid);
+    return it == m_tokens.end() ? std::string() : it->second;
+}
+
+void CProcessWatch::Watch(DWORD pid, HANDLE process, const std::string& token)
+{
+    std::lock_guard<std::mutex> hold(m_lock);
+    if (!m_tokens.emplace(pid, token).second)
     {
         CloseHandle(process);
         return;
     }
-    m_threads.emplace_back([this, pid, process] {
+    m_threads.emplace_back([this, pid, process, token] {
         HANDLE both[2] = {process, m_stop};
         if (WaitForMultipleObjects(2, both, FALSE, INFINITE) == WAIT_OBJECT_0)
         {
             DWORD code = 0;
             GetExitCodeProcess(process, &code);
-            m_ended(pid, code);
+            m_ended(pid, code, token);
+        }
+        // Forgotten before the handle goes: only then can the id be given again.
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_tokens.erase(pid);
         }
         CloseHandle(process);
     });

@@ -38,6 +38,8 @@ const UINT WM_LOBBY_CHANGECLOTHING = WM_APP + 1775;
 const UINT WM_LOBBY_BECOMEMEMBER = WM_APP + 1776;
 const UINT WM_AGENT_LINE = WM_APP + 1;   // to the control window: a line from the hub
 
+// The token of one start of a program, handed to it in its environment.
+const char kLaunchTokenVariable[] = "DORQ_LAUNCH_TOKEN";
 const wchar_t kFrameClass[] = L"RoomdeckFrame";
 const wchar_t kControlClass[] = L"RoomdeckControl";
 const size_t kRecentLines = 14;
@@ -71,6 +73,8 @@ private:
     void AnswerGameWindow(WPARAM wParam, LPARAM lParam);
     void ReportMessage(const char* kind, WPARAM wParam, LPARAM lParam);
     void WatchProcess(DWORD pid);
+    // The launch token of a process the lobby watches, or empty.
+    std::string TokenOf(DWORD pid) { return m_watch->TokenOf(pid); }
     std::string LineOf(DWORD pid, std::string* hex);
 
     void DoLaunch(long long id, const CPeerJson& cmd);
@@ -84,6 +88,7 @@ private:
     CAgentLink m_link;
     bool m_linked = false;
     DWORD m_gamewndDelay = 0;
+    DWORD m_seen = 0;   // processes watched that the lobby did not start
     std::mutex m_logLock;
     HANDLE m_logFile = INVALID_HANDLE_VALUE;
     CEventBoard m_board{kRecentLines};
@@ -161,10 +166,11 @@ CLobby::CLobby()
                         .Int("error", r.error)
                         .Int("ms", r.ms));
     }));
-    m_watch.reset(new CProcessWatch([this](DWORD pid, DWORD code) {
+    m_watch.reset(new CProcessWatch([this](DWORD pid, DWORD code, const std::string& token) {
         char summary[64];
         snprintf(summary, sizeof summary, "process %lu ended (%lu)", (unsigned long)pid, (unsigned long)code);
-        Report(CJsonOut().Str("event", "exited").Int("pid", pid).Int("code", code).Done(), summary);
+        Report(CJsonOut().Str("event", "exited").Int("pid", pid).Str("launch_token", token).Int("code", code).Done(),
+               summary);
     }));
 }
 
@@ -286,8 +292,14 @@ void CLobby::WatchProcess(DWORD pid)
     if (pid == 0 || pid == GetCurrentProcessId() || m_watch->IsWatched(pid))
         return;
     HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid);
-    if (process != nullptr)
-        m_watch->Watch(pid, process);
+    if (process == nullptr)
+        return;
+    // A process it did not start (a relaunched copy) gets a token of the lobby's
+    // own, so that its events still name this one life of it.
+    char token[64];
+    snprintf(token, sizeof token, "seen%lu.%lu.%lu", (unsigned long)++m_seen, (unsigned long)GetCurrentProcessId(),
+             (unsigned long)GetTickCount());
+    m_watch->Watch(pid, process, token);
 }
 
 void CLobby::AnswerGameWindow(WPARAM wParam, LPARAM lParam)
@@ -311,6 +323,7 @@ void CLobby::AnswerGameWindow(WPARAM wParam, LPARAM lParam)
                .Int("wparam", WindowValue(frame))
                .Int("lparam", (int32_t)lParam)
                .Int("pid", pid)
+               .Str("launch_token", TokenOf(pid))
                .Bool("sent", sent)
                .Int("answered_ms", answered)
                .Str("line", line)
@@ -323,11 +336,13 @@ void CLobby::ReportMessage(const char* kind, WPARAM wParam, LPARAM lParam)
 {
     char summary[96];
     snprintf(summary, sizeof summary, "%s %lu %ld", kind, (unsigned long)(uint32_t)wParam, (long)lParam);
+    DWORD pid = WindowProcessId((HWND)wParam);
     Report(CJsonOut()
                .Str("event", kind)
                .Int("wparam", (uint32_t)wParam)
                .Int("lparam", (int32_t)lParam)
-               .Int("pid", WindowProcessId((HWND)wParam))
+               .Int("pid", pid)
+               .Str("launch_token", TokenOf(pid))
                .Bool("sent", InSendMessage() != FALSE)
                .Done(),
            summary);
@@ -363,12 +378,14 @@ LRESULT CLobby::FrameMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam
         DWORD size = cds->lpData != nullptr ? cds->cbData : 0;
         char summary[96];
         snprintf(summary, sizeof summary, "收到记录 %lu, %lu 字节", (unsigned long)cds->dwData, (unsigned long)size);
+        DWORD pid = WindowProcessId((HWND)wParam);
         Report(CJsonOut()
                    .Str("event", "copydata")
                    .Int("type", (uint32_t)cds->dwData)
                    .Int("size", cds->cbData)
                    .Int("wparam", (uint32_t)wParam)
-                   .Int("pid", WindowProcessId((HWND)wParam))
+                   .Int("pid", pid)
+                   .Str("launch_token", TokenOf(pid))
                    .Hex("hex", cds->lpData, size)
                    .Done(),
                AnsiToUtf8(summary));
@@ -499,26 +516,34 @@ void CLobby::DoLaunch(long long id, const CPeerJson& cmd)
     si.dwFlags = STARTF_USESHOWWINDOW;
     si.wShowWindow = (WORD)(cmd.Has("show") ? cmd["show"].AsInt() : SW_SHOWNORMAL);
     PROCESS_INFORMATION pi = {};
+    // The hub's token for this start goes into the new process's environment
+    // alone: this thread is the only one that starts processes.
+    std::string token = cmd["launch_token"].AsString();
+    SetEnvironmentVariableA(kLaunchTokenVariable, token.empty() ? nullptr : token.c_str());
     // The lobby's way: the program as the application name, and the launch line
     // alone as the whole command line.
-    if (!CreateProcessA(exe.c_str(), (char*)line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
+    BOOL started = CreateProcessA(exe.c_str(), (char*)line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &si, &pi);
+    DWORD err = started ? 0 : GetLastError();
+    SetEnvironmentVariableA(kLaunchTokenVariable, nullptr);
+    if (!started)
     {
-        DWORD err = GetLastError();
         Report(CJsonOut().Str("event", "start_failed").Str("exe", cmd["exe"].AsString()).Int("error", err).Done(),
                "cannot start " + cmd["exe"].AsString());
         Refuse(id, "CreateProcess failed with error " + std::to_string(err));
         return;
     }
     CloseHandle(pi.hThread);
-    m_watch->Watch(pi.dwProcessId, pi.hProcess);
+    m_watch->Watch(pi.dwProcessId, pi.hProcess, token);
     Report(CJsonOut()
                .Str("event", "started")
                .Int("pid", pi.dwProcessId)
+               .Str("launch_token", token)
                .Str("exe", cmd["exe"].AsString())
                .Hex("line_hex", line.data(), line.size() - 1)
                .Done(),
            "started process " + std::to_string(pi.dwProcessId));
-    Reply(id, CJsonOut().Int("pid", pi.dwProcessId));
+    Reply(id, CJsonOut().Int("pid", pi.dwProcessId).Str("launch_token", token));
 }
 
 void CLobby::DoSend(long long id, const CPeerJson& cmd)
@@ -657,6 +682,9 @@ Settings ReadSettings()
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int)
 {
+    // A lobby that a client started inherits that client's token; the programs
+    // it starts get tokens of their own, or none.
+    SetEnvironmentVariableA(kLaunchTokenVariable, nullptr);
     CLobby lobby;
     g_lobby = &lobby;
     if (!lobby.Start(instance, ReadSettings()))

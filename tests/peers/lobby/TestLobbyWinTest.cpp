@@ -101,23 +101,27 @@ protected:
             << s_lobby->Error();
     }
 
-    // A fake client started by the lobby; its hello (command line, windows).
+    // A fake client started by the lobby; its hello (command line, windows, the
+    // launch token that names this start of it).
     CPeerJson Launch(const std::string& members = std::string(), CTestLobby* lobby = nullptr)
     {
         lobby = lobby ? lobby : s_lobby.get();
         CPeerJson answer;
         DWORD pid = lobby->Launch(members, &answer);
         EXPECT_NE(0u, pid) << lobby->Error();
-        CPeerJson hello = AgentWait(pid, nullptr);
+        CPeerJson hello = AgentWait(answer["launch_token"].AsString(), nullptr);
+        EXPECT_EQ(pid, Pid(hello)) << "the hello of the program this launch started";
         m_launched = answer;
         return hello;
     }
 
-    // The newest agent of a process: its hello, or the entries of an event.
-    CPeerJson AgentWait(DWORD pid, const char* event, const std::string& where = "{}", int count = 1,
-                        int since = 0)
+    // The agent of one start of a fake client, by its launch token (never by its
+    // process id, which Wine soon gives to another process): its hello, or the
+    // entries of an event.
+    CPeerJson AgentWait(const std::string& fake, const char* event, const std::string& where = "{}",
+                        int count = 1, int since = 0)
     {
-        std::string cmd = "{\"cmd\":\"agent_wait\",\"pid\":" + std::to_string(pid) +
+        std::string cmd = "{\"cmd\":\"agent_wait\",\"launch_token\":" + CPeerJson::Quote(fake) +
                           ",\"timeout_ms\":" + std::to_string(kWait) + ",\"since\":" + std::to_string(since);
         if (event != nullptr)
             cmd += std::string(",\"event\":") + CPeerJson::Quote(event) + ",\"where\":" + where +
@@ -125,20 +129,21 @@ protected:
         CPeerJson got;
         if (!s_ctl->Ok(cmd + "}", &got) || !got["done"].AsBool())
         {
-            ADD_FAILURE() << "agent " << pid << " " << (event ? event : "hello") << ": " << got.Dump();
+            ADD_FAILURE() << "agent " << fake << " " << (event ? event : "hello") << ": " << got.Dump();
             return CPeerJson();
         }
         return event == nullptr ? got["entries"][0] : got["entries"];
     }
 
-    int FakeEventCount(DWORD pid)
+    int FakeEventCount(const std::string& fake)
     {
-        return (int)s_ctl->Command("{\"cmd\":\"agent_events\",\"pid\":" + std::to_string(pid) + "}")["events"].Size();
+        return (int)s_ctl->Command("{\"cmd\":\"agent_events\",\"launch_token\":" + CPeerJson::Quote(fake) + "}")
+            ["events"].Size();
     }
 
-    CPeerJson Fake(DWORD pid, const char* what, const std::string& members = std::string())
+    CPeerJson Fake(const std::string& fake, const char* what, const std::string& members = std::string())
     {
-        std::string cmd = "{\"cmd\":\"agent_cmd\",\"pid\":" + std::to_string(pid) + ",\"do\":" +
+        std::string cmd = "{\"cmd\":\"agent_cmd\",\"launch_token\":" + CPeerJson::Quote(fake) + ",\"do\":" +
                           CPeerJson::Quote(what) + ",\"timeout_ms\":30000";
         if (!members.empty())
             cmd += "," + members;
@@ -148,21 +153,25 @@ protected:
     }
 
     // The fake's frame announces itself; the record the lobby answers with.
-    CPeerJson Announce(DWORD pid, const std::string& where = "{\"type\":1}")
+    CPeerJson Announce(const std::string& fake, const std::string& where = "{\"type\":1}")
     {
-        CPeerJson reply = Fake(pid, "gamewnd");
+        CPeerJson reply = Fake(fake, "gamewnd");
         EXPECT_EQ(1, reply["result"].AsInt()) << reply.Dump();
-        return AgentWait(pid, "copydata", where)[0];
+        return AgentWait(fake, "copydata", where)[0];
     }
 
-    void Quit(DWORD pid, int code = 0)
+    // The fake quits; the lobby sees its end (under the token the lobby knows it
+    // by, which for a copy the lobby did not start is the lobby's own).
+    void Quit(const std::string& fake, int code = 0, const std::string& known = std::string())
     {
-        Fake(pid, "quit", "\"code\":" + std::to_string(code));
-        EXPECT_FALSE(s_lobby->Wait("exited", "{\"pid\":" + std::to_string(pid) + "}").IsNull())
-            << s_lobby->Error();
+        Fake(fake, "quit", "\"code\":" + std::to_string(code));
+        EXPECT_FALSE(s_lobby->Wait("exited", Of(known.empty() ? fake : known)).IsNull()) << s_lobby->Error();
     }
 
     static DWORD Pid(const CPeerJson& hello) { return (DWORD)hello["pid"].AsInt(); }
+    static std::string Token(const CPeerJson& hello) { return hello["launch_token"].AsString(); }
+    // A lobby event's fields that name one start of a program.
+    static std::string Of(const std::string& token) { return "{\"launch_token\":" + CPeerJson::Quote(token) + "}"; }
 
     static std::unique_ptr<CPeerControl> s_ctl;
     static std::unique_ptr<CTestInstall> s_install;
@@ -195,8 +204,9 @@ TEST_F(TestLobbyTest, StartsTheClientWithTheQuotedLineAloneAndReportsItsEnd)
     EXPECT_EQ(12u, hello["parts"].Size());
     EXPECT_EQ((long long)s_lobby->Window(), hello["lobby_window"].AsInt());
     EXPECT_TRUE(hello["key"].AsBool()) << "the fake client finds the installation's dorq.ini beside it";
-    Quit(Pid(hello), 7);
-    CPeerJson exited = s_lobby->Wait("exited", "{\"pid\":" + std::to_string(Pid(hello)) + "}");
+    Quit(Token(hello), 7);
+    CPeerJson exited = s_lobby->Wait("exited", Of(Token(hello)));
+    EXPECT_EQ(Pid(hello), (DWORD)exited[0]["pid"].AsInt());
     EXPECT_EQ(7, exited[0]["code"].AsInt());
 }
 
@@ -218,18 +228,19 @@ TEST_F(TestLobbyTest, StartsTheClientWithBadLines)
         SCOPED_TRACE(c.members);
         CPeerJson hello = Launch(c.members);
         EXPECT_EQ(Hex(c.line), hello["line_hex"].AsString()) << hello["line"].AsString();
-        Quit(Pid(hello));
+        Quit(Token(hello));
     }
 }
 
 TEST_F(TestLobbyTest, AnswersTheFrameAtOnceAndSendsItTheTableData)
 {
     CPeerJson hello = Launch();
-    DWORD pid = Pid(hello);
+    std::string fake = Token(hello);
     int since = s_lobby->EventCount();
-    CPeerJson got = Announce(pid);
-    CPeerJson ev = s_lobby->Wait("gamewnd", "{\"pid\":" + std::to_string(pid) + "}", 1, kWait, since);
+    CPeerJson got = Announce(fake);
+    CPeerJson ev = s_lobby->Wait("gamewnd", Of(fake), 1, kWait, since);
     ASSERT_FALSE(ev.IsNull()) << s_lobby->Error();
+    EXPECT_EQ(Pid(hello), (DWORD)ev[0]["pid"].AsInt());
     EXPECT_EQ(hello["hwnd"].AsInt(), ev[0]["wparam"].AsInt());
     EXPECT_EQ(2, ev[0]["lparam"].AsInt()) << "the table number";
     EXPECT_TRUE(ev[0]["sent"].AsBool());
@@ -253,27 +264,27 @@ TEST_F(TestLobbyTest, AnswersTheFrameAtOnceAndSendsItTheTableData)
     EXPECT_EQ(2001, IntAt(table, kWatchers));
     EXPECT_EQ(1, IntAt(table, kWatchers + 148)) << "the watcher flag";
     EXPECT_EQ("测试房间", TextAt(table, 20, 64));
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, AnswersLateWhenToldSoAndStillSendsTheTable)
 {
     ASSERT_TRUE(s_lobby->Ok("lobby_config", R"("gamewnd_delay_ms":5500)")) << s_lobby->Error();
-    DWORD pid = Pid(Launch());
-    CPeerJson reply = Fake(pid, "gamewnd");
+    std::string fake = Token(Launch());
+    CPeerJson reply = Fake(fake, "gamewnd");
     EXPECT_EQ(0, reply["result"].AsInt()) << "the client's 5000 ms run out first";
     EXPECT_EQ(ERROR_TIMEOUT, reply["error"].AsInt());
-    CPeerJson ev = s_lobby->Wait("gamewnd", "{\"pid\":" + std::to_string(pid) + "}");
+    CPeerJson ev = s_lobby->Wait("gamewnd", Of(fake));
     ASSERT_FALSE(ev.IsNull());
     EXPECT_GE(ev[0]["answered_ms"].AsInt(), 5500);
-    EXPECT_FALSE(AgentWait(pid, "copydata", "{\"type\":1}").IsNull());
-    Quit(pid);
+    EXPECT_FALSE(AgentWait(fake, "copydata", "{\"type\":1}").IsNull());
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, SendsRecordsPaddedUnpaddedShortAndUnderAWrongKey)
 {
-    DWORD pid = Pid(Launch());
-    Announce(pid);
+    std::string fake = Token(Launch());
+    Announce(fake);
     struct Case
     {
         const char* mode;
@@ -286,13 +297,13 @@ TEST_F(TestLobbyTest, SendsRecordsPaddedUnpaddedShortAndUnderAWrongKey)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.mode);
-        int since = FakeEventCount(pid);
+        int since = FakeEventCount(fake);
         CPeerJson sent;
         ASSERT_TRUE(s_lobby->Ok("lobby_send", std::string("\"type\":1,\"mode\":\"") + c.mode + "\"", &sent))
             << s_lobby->Error();
         EXPECT_EQ(c.size, sent["sent"]["size"].AsInt());
         EXPECT_EQ(1, sent["sent"]["result"].AsInt());
-        CPeerJson got = AgentWait(pid, "copydata", "{\"type\":1}", 1, since);
+        CPeerJson got = AgentWait(fake, "copydata", "{\"type\":1}", 1, since);
         EXPECT_EQ(c.size, got[0]["size"].AsInt());
         Bytes plain = got[0]["plain"].AsHex();
         Bytes table = sent["sent"]["plain"].AsHex();
@@ -306,17 +317,17 @@ TEST_F(TestLobbyTest, SendsRecordsPaddedUnpaddedShortAndUnderAWrongKey)
     CPeerJson sent;
     ASSERT_TRUE(s_lobby->Ok("lobby_send", R"("type":1,"watchers":40)", &sent));
     EXPECT_EQ(40, IntAt(sent["sent"]["plain"].AsHex(), kTableBlock + 12));
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, SendsAWatcherAPlayerWhoLeftAndAUsersDetails)
 {
     CPeerJson hello = Launch();
-    DWORD pid = Pid(hello);
-    Announce(pid);
+    std::string fake = Token(hello);
+    Announce(fake);
     ASSERT_TRUE(s_lobby->Ok("lobby_send", R"("type":4,"watcher":{"user_id":2002,"name":"wang","chair":2})"))
         << s_lobby->Error();
-    Bytes w = AgentWait(pid, "copydata", "{\"type\":4}")[0]["plain"].AsHex();
+    Bytes w = AgentWait(fake, "copydata", "{\"type\":4}")[0]["plain"].AsHex();
     EXPECT_EQ(2002, IntAt(w, 0));
     EXPECT_EQ("wang", TextAt(w, 20, 32));
     EXPECT_EQ(2, IntAt(w, 144));
@@ -338,7 +349,7 @@ TEST_F(TestLobbyTest, SendsAWatcherAPlayerWhoLeftAndAUsersDetails)
     {
         SCOPED_TRACE(cases[i].members);
         ASSERT_TRUE(s_lobby->Ok("lobby_send", std::string("\"type\":6,") + cases[i].members)) << s_lobby->Error();
-        CPeerJson got = AgentWait(pid, "copydata", "{\"type\":6}", (int)i + 1);
+        CPeerJson got = AgentWait(fake, "copydata", "{\"type\":6}", (int)i + 1);
         Bytes p = got[i]["plain"].AsHex();
         EXPECT_EQ(16, got[i]["size"].AsInt());
         EXPECT_EQ(cases[i].window, IntAt(p, 0));
@@ -348,21 +359,21 @@ TEST_F(TestLobbyTest, SendsAWatcherAPlayerWhoLeftAndAUsersDetails)
     }
 
     // WM_APP+4360 is answered with that user's record, sent to its wParam.
-    Fake(pid, "showuser", R"("user":1002)");
+    Fake(fake, "showuser", R"("user":1002)");
     CPeerJson ev = s_lobby->Wait("showuser", "{\"lparam\":1002}");
     ASSERT_FALSE(ev.IsNull());
     EXPECT_EQ(hello["hwnd"].AsInt(), ev[0]["wparam"].AsInt());
-    CPeerJson user = AgentWait(pid, "copydata", "{\"type\":7}")[0];
+    CPeerJson user = AgentWait(fake, "copydata", "{\"type\":7}")[0];
     EXPECT_EQ("frame", user["window"].AsString());
     EXPECT_EQ(1002, IntAt(user["plain"].AsHex(), 0));
     EXPECT_EQ(20000, IntAt(user["plain"].AsHex(), 80));
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, AnswersSignRequestsAtTheNoticeWindowWithTheirToken)
 {
     CPeerJson hello = Launch();
-    DWORD pid = Pid(hello);
+    std::string fake = Token(hello);
     struct Case
     {
         const char* config;
@@ -381,11 +392,12 @@ TEST_F(TestLobbyTest, AnswersSignRequestsAtTheNoticeWindowWithTheirToken)
         const Case& c = cases[i];
         SCOPED_TRACE(c.config);
         ASSERT_TRUE(s_lobby->Ok("lobby_config", std::string("\"sign\":") + c.config)) << s_lobby->Error();
-        Fake(pid, "sign", std::string("\"token\":") + c.token);
-        CPeerJson ev = s_lobby->Wait("getsign", std::string("{\"lparam\":") + c.token + "}");
+        Fake(fake, "sign", std::string("\"token\":") + c.token);
+        CPeerJson ev = s_lobby->Wait("getsign", std::string("{\"lparam\":") + c.token +
+                                                    ",\"launch_token\":" + CPeerJson::Quote(fake) + "}");
         ASSERT_FALSE(ev.IsNull()) << s_lobby->Error();
         EXPECT_EQ(hello["notice"].AsInt(), ev[0]["wparam"].AsInt());
-        CPeerJson got = AgentWait(pid, "copydata", "{\"type\":14}", (int)i + 1)[i];
+        CPeerJson got = AgentWait(fake, "copydata", "{\"type\":14}", (int)i + 1)[i];
         EXPECT_EQ("notice", got["window"].AsString());
         EXPECT_EQ(288, got["size"].AsInt());
         Bytes p = got["plain"].AsHex();
@@ -395,18 +407,18 @@ TEST_F(TestLobbyTest, AnswersSignRequestsAtTheNoticeWindowWithTheirToken)
         SetUp();
     }
     ASSERT_TRUE(s_lobby->Ok("lobby_config", R"("sign":{"delay_ms":6500})"));
-    Fake(pid, "sign", R"("token":99)");
-    CPeerJson late = AgentWait(pid, "copydata", "{\"type\":14}", 5)[4];
+    Fake(fake, "sign", R"("token":99)");
+    CPeerJson late = AgentWait(fake, "copydata", "{\"type\":14}", 5)[4];
     EXPECT_GE(late["ms_since_sign"].AsInt(), 6500);
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, LogsExitNoticesAndTheClientsOtherMessages)
 {
     CPeerJson hello = Launch();
-    DWORD pid = Pid(hello);
-    Fake(pid, "exit");
-    CPeerJson ev = s_lobby->Wait("exit_notice", "{\"pid\":" + std::to_string(pid) + "}");
+    std::string fake = Token(hello);
+    Fake(fake, "exit");
+    CPeerJson ev = s_lobby->Wait("exit_notice", Of(fake));
     ASSERT_FALSE(ev.IsNull()) << s_lobby->Error();
     EXPECT_EQ(2, ev[0]["type"].AsInt());
     EXPECT_EQ(188, ev[0]["size"].AsInt());
@@ -420,75 +432,83 @@ TEST_F(TestLobbyTest, LogsExitNoticesAndTheClientsOtherMessages)
     EXPECT_EQ(3, ev[0]["game_id"].AsInt());
     EXPECT_TRUE(ev[0]["rest_zero"].AsBool());
 
-    Fake(pid, "exit", R"("window":0,"lost":1,"too_old":1,"update_version":3)");
+    Fake(fake, "exit", R"("window":0,"lost":1,"too_old":1,"update_version":3)");
     ev = s_lobby->Wait("exit_notice", "{\"type\":5,\"window\":0}");
     ASSERT_FALSE(ev.IsNull()) << s_lobby->Error();
     EXPECT_EQ(1, ev[0]["too_old"].AsInt());
     EXPECT_EQ(3, ev[0]["update_version"].AsInt());
     EXPECT_EQ(1, ev[0]["lost"].AsInt());
 
-    Fake(pid, "forward", R"("value":42)");
+    Fake(fake, "forward", R"("value":42)");
     EXPECT_FALSE(s_lobby->Wait("forward", "{\"lparam\":42}").IsNull());
     // The game-frame library finds the lobby by its window class.
-    Fake(pid, "post", "\"to\":\"class\",\"msg\":" + std::to_string(WM_APP + 1775) + ",\"lparam\":5");
-    Fake(pid, "post", "\"to\":\"class\",\"msg\":" + std::to_string(WM_APP + 1776) + ",\"lparam\":6");
+    Fake(fake, "post", "\"to\":\"class\",\"msg\":" + std::to_string(WM_APP + 1775) + ",\"lparam\":5");
+    Fake(fake, "post", "\"to\":\"class\",\"msg\":" + std::to_string(WM_APP + 1776) + ",\"lparam\":6");
     EXPECT_FALSE(s_lobby->Wait("changeclothing", "{\"lparam\":5}").IsNull());
     EXPECT_FALSE(s_lobby->Wait("becomemember", "{\"lparam\":6}").IsNull());
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, PressesMessageBoxesByTheirText)
 {
-    DWORD pid = Pid(Launch());
+    std::string fake = Token(Launch());
     const char* text = u8"该程序必须从游戏大厅中启动,是否启动游戏大厅？";
     for (int button : {IDYES, IDNO})
     {
         SCOPED_TRACE(button);
-        Fake(pid, "messagebox", std::string("\"text\":") + CPeerJson::Quote(text) + ",\"type\":" +
+        Fake(fake, "messagebox", std::string("\"text\":") + CPeerJson::Quote(text) + ",\"type\":" +
                                     std::to_string(MB_YESNO | MB_ICONINFORMATION));
         ASSERT_TRUE(s_lobby->Press(u8"是否启动游戏大厅", button)) << s_lobby->Error();
-        CPeerJson closed = AgentWait(pid, "box_closed", "{\"result\":" + std::to_string(button) + "}");
+        CPeerJson closed = AgentWait(fake, "box_closed", "{\"result\":" + std::to_string(button) + "}");
         EXPECT_FALSE(closed.IsNull());
     }
     CPeerJson boxes;
     ASSERT_TRUE(s_lobby->Ok("lobby_boxes", "", &boxes));
     EXPECT_EQ(0u, boxes["boxes"].Size()) << boxes.Dump();
-    Quit(pid);
+    Quit(fake);
 }
 
 TEST_F(TestLobbyTest, ReadsARelaunchedCopysLineAndAnswersItsOwnFrame)
 {
     // A watcher, so that the copy's line changes his watcher flag.
     CPeerJson hello = Launch(R"("user":2001)");
-    DWORD pid = Pid(hello);
+    std::string fake = Token(hello);
     EXPECT_EQ("1", hello["parts"][8].AsString()) << "a watcher";
     EXPECT_EQ("1", hello["parts"][7].AsString()) << "the chair he watches";
-    Announce(pid);
-    CPeerJson copy = Fake(pid, "relaunch");
-    DWORD next = (DWORD)copy["pid"].AsInt();
-    ASSERT_NE(0u, next);
+    Announce(fake);
+    int since = s_lobby->EventCount();
+    CPeerJson copy = Fake(fake, "relaunch");
+    std::string next = copy["launch_token"].AsString();
+    ASSERT_NE(0, copy["pid"].AsInt());
+    ASSERT_NE(fake, next) << "the copy's start has a token of its own";
     CPeerJson nextHello = AgentWait(next, nullptr);
+    EXPECT_EQ(copy["pid"].AsInt(), nextHello["pid"].AsInt());
     Announce(next);
-    CPeerJson ev = s_lobby->Wait("gamewnd", "{\"pid\":" + std::to_string(next) + "}");
+    // The lobby did not start the copy: it knows it by its process id from its
+    // announcement on, and then by a token of its own.
+    CPeerJson ev = s_lobby->Wait("gamewnd", "{\"pid\":" + std::to_string(Pid(nextHello)) + "}", 1, kWait, since);
     ASSERT_FALSE(ev.IsNull()) << s_lobby->Error();
+    std::string known = ev[0]["launch_token"].AsString();
+    EXPECT_FALSE(known.empty());
+    EXPECT_NE(fake, known);
     EXPECT_EQ(nextHello["hwnd"].AsInt(), ev[0]["wparam"].AsInt());
     EXPECT_EQ(0, ev[0]["launch"]["lookon"].AsInt());
     EXPECT_EQ(1, ev[0]["launch"]["relaunched"].AsInt());
     EXPECT_EQ(2001, ev[0]["launch"]["user"].AsInt());
     EXPECT_EQ(copy["line_hex"].AsString(), ev[0]["line_hex"].AsString());
     // The first copy went; the lobby watches the one it did not start too.
-    EXPECT_FALSE(s_lobby->Wait("exited", "{\"pid\":" + std::to_string(pid) + "}").IsNull());
-    Quit(next);
+    EXPECT_FALSE(s_lobby->Wait("exited", Of(fake)).IsNull());
+    Quit(next, 0, known);
 }
 
 TEST_F(TestLobbyTest, StartsBareAsTheClientStartsItAndEndsTheClientWhenItsWindowGoes)
 {
-    DWORD pid = Pid(Launch());
+    std::string fake = Token(Launch());
     // A second lobby, started as the client's offer starts it: an empty line.
     CTestLobby bare(*s_ctl);
     ASSERT_TRUE(bare.Create(*s_install, LobbyMembers())) << bare.Error();
     ASSERT_TRUE(bare.Prepare());
-    CPeerJson started = Fake(pid, "start_lobby");
+    CPeerJson started = Fake(fake, "start_lobby");
     bool connected = bare.WaitConnected();
     bare.Unprepare();
     ASSERT_TRUE(connected) << bare.Error();
@@ -501,13 +521,13 @@ TEST_F(TestLobbyTest, StartsBareAsTheClientStartsItAndEndsTheClientWhenItsWindow
     EXPECT_EQ(std::string::npos, line.find("--")) << line;
 
     // Its window destroyed, the client it started ends within its second.
-    DWORD child = Pid(Launch("", &bare));
+    std::string child = Token(Launch("", &bare));
     ASSERT_TRUE(bare.Ok("lobby_destroy")) << bare.Error();
     EXPECT_FALSE(bare.Wait("destroyed").IsNull());
-    EXPECT_FALSE(AgentWait(child, "lobby_gone").IsNull());
-    EXPECT_FALSE(bare.Wait("exited", "{\"pid\":" + std::to_string(child) + "}").IsNull()) << bare.Error();
+    EXPECT_FALSE(AgentWait(child, "lobby_gone").IsNull()) << "found by its token also once it has gone";
+    EXPECT_FALSE(bare.Wait("exited", Of(child)).IsNull()) << bare.Error();
     bare.Quit();
-    Quit(pid);
+    Quit(fake);
 }
 
 }  // namespace

@@ -32,6 +32,9 @@ class Agent(PeerInstance):
         self.kind = str(hello.get('kind', ''))
         self.pid = hello.get('pid', 0)
         self.hwnd = hello.get('hwnd', 0)
+        # the token its launcher handed it: unique to this start of the program
+        self.launch_token = str(hello.get('launch_token') or '')
+        self.serial = 0               # the hub's count of hellos, this one's included
         self.hello = hello
         self.writer = writer
         self.log = log or (lambda text: None)
@@ -131,7 +134,7 @@ class Agent(PeerInstance):
 
     def to_json(self):
         return {'agent': self.name, 'kind': self.kind, 'pid': self.pid, 'hwnd': self.hwnd,
-                'open': self.open, 'events': len(self.events)}
+                'launch_token': self.launch_token, 'open': self.open, 'events': len(self.events)}
 
     def shutdown(self):
         if self.open:

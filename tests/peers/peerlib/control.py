@@ -464,25 +464,24 @@ class ControlSession:
 
     # --- helper programs (the fake client, and the lobby's program) ------------
 
+    def find_agent(self, req):
+        return self.hub.find_agent(req.get('agent'), req.get('pid'), req.get('launch_token'))
+
     def agent(self, req):
-        a = self.hub.find_agent(req.get('agent'), req.get('pid'))
+        a = self.find_agent(req)
         if a is None:
-            raise ScriptError('no agent %r' % (req.get('agent', req.get('pid')),))
+            raise ScriptError('no agent %r' % (req.get('agent', req.get('launch_token', req.get('pid'))),))
         return a
 
     async def cmd_agents(self, req):
         return {'agents': [a.to_json() for a in self.hub.agents.values()]}
 
     async def cmd_agent_wait(self, req):
-        """Waits for a helper program (agent or pid) to say hello, then for an
-        event of it as lobby_wait does (no event: the hello is enough)."""
+        """Waits for a helper program (agent, launch_token or pid) to say hello,
+        then for an event of it as lobby_wait does (no event: the hello is enough)."""
         news = self.hub.agent_news
         timeout = req.get('timeout_ms', 10000)
-        # A hello by process id is a running program's: an agent of that id that
-        # has gone is an earlier process's.
-        live = 'agent' not in req and 'event' not in req
-        ok = await news.wait_for(
-            lambda: self.hub.find_agent(req.get('agent'), req.get('pid'), live) is not None, timeout)
+        ok = await news.wait_for(lambda: self.find_agent(req) is not None, timeout)
         if not ok:
             return {'done': False, 'entries': []}
         a = self.agent(req)
@@ -498,11 +497,17 @@ class ControlSession:
                 'events': a.matching(req.get('event'), req.get('where'), req.get('since', 0))}
 
     async def cmd_agent_cmd(self, req):
-        """A command to a helper program: do, its fields, timeout_ms."""
+        """A command to a helper program: do, its fields, timeout_ms. An answer
+        that names a started process (a relaunch) marks that process id: agents
+        of it that said hello before are not taken for it."""
         a = self.agent(req)
         fields = {k: v for k, v in req.items()
-                  if k not in ('cmd', 'agent', 'pid', 'do', 'timeout_ms', 'timed')}
-        return await a.call(str(req.get('do')), req.get('timeout_ms', 15000), **fields)
+                  if k not in ('cmd', 'agent', 'pid', 'launch_token', 'do', 'timeout_ms', 'timed')}
+        before = self.hub.hellos
+        answer = await a.call(str(req.get('do')), req.get('timeout_ms', 15000), **fields)
+        if 'pid' in answer:
+            self.hub.note_launch(answer['pid'], before)
+        return answer
 
 
 # The notifications a test may ask a game server to push, from their fields.

@@ -10,6 +10,7 @@ server instances on demand.
 
 import asyncio
 import json
+import os
 import time
 
 from .agents import Agent
@@ -59,6 +60,9 @@ class Hub:
         self.lobbies = {}
         self.agents = {}          # every helper program that said hello, by name
         self.agent_news = PeerInstance('agents')   # wakes those waiting for a hello
+        self.hellos = 0           # hellos said so far (each agent's place among them)
+        self.launches = {}        # process id -> hellos said before its newest start
+        self.launch_count = 0
         self.counter = 0
         self.control = None
         self.control_port = 0
@@ -129,24 +133,43 @@ class Hub:
         self.lobbies[inst.name] = inst
         return inst
 
-    def find_agent(self, name=None, pid=None, live=False):
-        """The agent of that name, or the one of that process id: the newest whose
-        program is still connected, else (unless live) the newest that has gone.
-        Process ids are given again once a process has ended: a gone agent's id
-        may already name a newer program that has not said hello yet."""
+    def new_launch_token(self):
+        """A token for one start of a program, which the launcher hands it (the
+        environment variable DORQ_LAUNCH_TOKEN) and the program says in its
+        hello: unlike a process id, which Wine hands out again soon, no other
+        start of this hub's life has it."""
+        self.launch_count += 1
+        return 'run%d-%s' % (self.launch_count, os.urandom(4).hex())
+
+    def note_launch(self, pid, hellos_before):
+        """A program was started with that process id, after hellos_before
+        hellos: an agent of that id that said hello earlier is another program."""
+        if isinstance(pid, int) and pid:
+            self.launches[pid] = max(hellos_before, self.launches.get(pid, 0))
+
+    def find_agent(self, name=None, pid=None, launch_token=None):
+        """The agent of that name, or the one whose hello carried that launch
+        token (also once it has gone); by process id only one still connected
+        that said hello after the newest start of that id the hub knows of, the
+        newest such."""
         if name is not None:
             return self.agents.get(name)
-        found = [a for a in self.agents.values() if a.pid == pid]
-        running = [a for a in found if a.open]
-        if running:
-            return running[-1]
-        return found[-1] if found and not live else None
+        if launch_token is not None:
+            if not launch_token:
+                return None
+            found = [a for a in self.agents.values() if a.launch_token == launch_token]
+            return found[-1] if found else None
+        after = self.launches.get(pid, 0)
+        found = [a for a in self.agents.values() if a.pid == pid and a.open and a.serial > after]
+        return found[-1] if found else None
 
     async def _agent(self, hello, reader, writer):
         """A helper program's connection: its hello binds it (a lobby program
         to the lobby instance it names), then it is the agent's until it goes."""
         self.counter += 1
+        self.hellos += 1
         agent = Agent('a%d' % self.counter, hello, writer, self.log)
+        agent.serial = self.hellos
         try:
             if agent.kind == 'lobby':
                 lobby = self.lobbies.get(hello.get('name'))

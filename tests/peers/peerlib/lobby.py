@@ -461,10 +461,13 @@ class LobbyInstance:
         exe = req.get('exe', self.client)
         if not exe:
             raise ScriptError('which program? give "exe" here or "client" to new_lobby')
+        token = self.hub.new_launch_token()
+        before = self.hub.hellos
         reply = await agent.call('launch', exe=exe, line_hex=line.hex(),
-                                 show=_int(req.get('show', 1), 'show'))
-        self.launched = dict(values, pid=reply.get('pid'))
-        return {'pid': reply.get('pid'), 'exe': exe, 'line_hex': line.hex(),
+                                 show=_int(req.get('show', 1), 'show'), launch_token=token)
+        self.hub.note_launch(reply.get('pid'), before)
+        self.launched = dict(values, pid=reply.get('pid'), launch_token=token)
+        return {'pid': reply.get('pid'), 'launch_token': token, 'exe': exe, 'line_hex': line.hex(),
                 'line': line.decode('gbk', 'replace'), 'values': values}
 
     # --- message boxes ---------------------------------------------------------

@@ -152,6 +152,7 @@ class FakeProgram:
         self.sock = socket.create_connection(('127.0.0.1', port), timeout=10)
         self.file = self.sock.makefile('rb')
         self.commands = []
+        self.next_pid = 0         # the process id its next launch answers with
         self.hello = self._say({'cmd': 'agent_hello', 'kind': 'lobby', 'name': name, 'pid': 4242,
                                 'hwnd': 65552})
         self.thread = threading.Thread(target=self._serve, daemon=True)
@@ -170,14 +171,18 @@ class FakeProgram:
             self.commands.append(cmd)
             if cmd.get('do') == 'quit':
                 break
-            self.sock.sendall((json.dumps({'re': cmd['id'], 'ok': True, 'result': 1, 'error': 0,
-                                           'ms': 1}) + '\n').encode())
+            answer = {'re': cmd['id'], 'ok': True, 'result': 1, 'error': 0, 'ms': 1}
+            if cmd.get('do') == 'launch':
+                answer['pid'] = self.next_pid
+            self.sock.sendall((json.dumps(answer) + '\n').encode())
 
     def close(self):
         self.sock.close()
 
 
-class HubSideTest(unittest.TestCase):
+class LobbyProgramCase(unittest.TestCase):
+    """A lobby of the hub with its Python program connected."""
+
     def setUp(self):
         info = fixture.peers()
         self.port = info['control_port']
@@ -190,6 +195,8 @@ class HubSideTest(unittest.TestCase):
         self.ctl.close()
         self.program.close()
 
+
+class HubSideTest(LobbyProgramCase):
     def test_a_frame_gets_the_rosters_table_data_and_a_user_his_record(self):
         self.assertTrue(self.program.hello['ok'])
         self.assertTrue(self.ctl.ok('lobby_wait', event='connected')['done'])
@@ -243,11 +250,11 @@ class AgentByPidTest(unittest.TestCase):
             s.close()
         self.ctl.close()
 
-    def hello(self, pid):
+    def hello(self, pid, launch_token=''):
         sock = socket.create_connection(('127.0.0.1', fixture.peers()['control_port']), timeout=10)
         self.socks.append(sock)
-        sock.sendall((json.dumps({'cmd': 'agent_hello', 'kind': 'fake_client', 'pid': pid, 'hwnd': 1}) +
-                      '\n').encode())
+        sock.sendall((json.dumps({'cmd': 'agent_hello', 'kind': 'fake_client', 'pid': pid, 'hwnd': 1,
+                                  'launch_token': launch_token}) + '\n').encode())
         return json.loads(sock.makefile('rb').readline())['agent'], sock
 
     def wait_gone(self, name):
@@ -260,15 +267,123 @@ class AgentByPidTest(unittest.TestCase):
 
     def test_a_hello_by_pid_is_a_running_programs_not_that_of_an_earlier_one_with_its_id(self):
         pid = 40000 + os.getpid() % 10000
-        first, sock = self.hello(pid)
+        token = 'earlier-%d' % os.getpid()
+        first, sock = self.hello(pid, token)
         self.assertEqual(first, self.ctl.ok('agent_wait', pid=pid)['agent']['agent'])
         sock.close()
         self.wait_gone(first)
-        # the earlier program's events stay readable by its id
-        self.assertEqual(first, self.ctl.ok('agent_events', pid=pid)['agent']['agent'])
+        # the earlier program's events stay readable by its launch token; its id
+        # may name a newer program already
+        self.assertEqual(first, self.ctl.ok('agent_events', launch_token=token)['agent']['agent'])
+        self.assertFalse(self.ctl('agent_events', pid=pid)['ok'])
         self.assertFalse(self.ctl.ok('agent_wait', pid=pid, timeout_ms=300)['done'])
         second, _ = self.hello(pid)
         got = self.ctl.ok('agent_wait', pid=pid)
         self.assertTrue(got['done'])
         self.assertEqual(second, got['agent']['agent'])
         self.assertEqual(second, self.ctl.ok('agent_events', pid=pid)['agent']['agent'])
+
+
+class FakeHelper:
+    """Plays a fake client on its line: says hello with a process id and a
+    launch token, answers every command, and goes when closed."""
+
+    def __init__(self, port, pid, launch_token=''):
+        self.sock = socket.create_connection(('127.0.0.1', port), timeout=10)
+        self.file = self.sock.makefile('rb')
+        hello = {'cmd': 'agent_hello', 'kind': 'fake_client', 'pid': pid, 'hwnd': 70000}
+        if launch_token:
+            hello['launch_token'] = launch_token
+        self.sock.sendall((json.dumps(hello) + '\n').encode())
+        self.name = json.loads(self.file.readline())['agent']
+        self.thread = threading.Thread(target=self._serve, daemon=True)
+        self.thread.start()
+
+    def _serve(self):
+        try:
+            for line in self.file:
+                cmd = json.loads(line)
+                self.sock.sendall((json.dumps({'re': cmd['id'], 'ok': True}) + '\n').encode())
+        except (OSError, ValueError):
+            pass
+
+    def close(self):
+        try:
+            self.sock.shutdown(socket.SHUT_RDWR)
+        except OSError:
+            pass                      # closed already
+        self.sock.close()
+
+
+class AgentLookupTest(LobbyProgramCase):
+    """A helper program is found by the token of its start, or by its process id
+    only while it is connected and said hello after the start of that id: Wine
+    gives a process id to another process soon after its own has ended."""
+
+    _pids = iter(range(930001, 940000))
+
+    def helper(self, pid, token=''):
+        h = FakeHelper(self.port, pid, token)
+        self.addCleanup(h.close)
+        return h
+
+    def gone(self, helper):
+        helper.close()
+        self.assertTrue(self.ctl.ok('agent_wait', agent=helper.name, event='gone')['done'])
+
+    def test_a_gone_agent_with_a_reused_pid_is_not_taken(self):
+        pid = next(self._pids)
+        earlier = self.helper(pid)
+        self.assertEqual(earlier.name, self.ctl.ok('agent_wait', pid=pid)['agent']['agent'])
+        self.gone(earlier)
+        # A wait for the program that gets the id next does not end at the one gone.
+        self.assertFalse(self.ctl.ok('agent_wait', pid=pid, timeout_ms=300)['done'])
+        for cmd, fields in (('agent_cmd', {'do': 'gamewnd'}), ('agent_events', {})):
+            with self.subTest(cmd):
+                answer = self.ctl(cmd, pid=pid, **fields)
+                self.assertFalse(answer['ok'], answer)
+                self.assertIn('no agent', answer['error'])
+        later = self.helper(pid)
+        got = self.ctl.ok('agent_wait', pid=pid)
+        self.assertEqual(later.name, got['agent']['agent'])
+        self.assertTrue(got['agent']['open'])
+        self.assertEqual(later.name, self.ctl.ok('agent_events', pid=pid)['agent']['agent'])
+
+    def test_a_launch_is_found_by_its_token_not_by_an_earlier_hello_of_its_pid(self):
+        pid = next(self._pids)
+        # One of the id whose end the hub has not heard of yet.
+        earlier = self.helper(pid)
+        self.program.next_pid = pid
+        first = self.ctl.ok('lobby_launch')
+        second = self.ctl.ok('lobby_launch')
+        token = first['launch_token']
+        self.assertTrue(token)
+        self.assertNotEqual(token, second['launch_token'])
+        sent = [c for c in self.program.commands if c.get('do') == 'launch']
+        self.assertEqual([token, second['launch_token']], [c['launch_token'] for c in sent[-2:]])
+        self.assertFalse(self.ctl.ok('agent_wait', pid=pid, timeout_ms=300)['done'],
+                         'it said hello before the launch')
+        self.assertFalse(self.ctl.ok('agent_wait', launch_token=token, timeout_ms=300)['done'])
+        started = self.helper(pid, token)
+        got = self.ctl.ok('agent_wait', launch_token=token)
+        self.assertEqual(started.name, got['agent']['agent'])
+        self.assertEqual(token, got['agent']['launch_token'])
+        self.assertEqual(started.name, self.ctl.ok('agent_wait', pid=pid)['agent']['agent'])
+        # Its token still finds it once it has gone, with what it reported.
+        self.gone(started)
+        self.gone(earlier)
+        got = self.ctl.ok('agent_wait', launch_token=token, event='gone')
+        self.assertTrue(got['done'])
+        self.assertEqual(started.name, got['agent']['agent'])
+        self.assertFalse(self.ctl.ok('agent_wait', launch_token='', timeout_ms=100)['done'])
+
+    def test_a_copy_started_through_a_helper_marks_its_pid(self):
+        pid, copy = next(self._pids), next(self._pids)
+        parent = self.helper(pid)
+        earlier = self.helper(copy)       # the id the copy will get, still connected
+        answer = self.ctl.ok('agent_cmd', agent=parent.name, do='relaunch')
+        self.assertNotIn('pid', answer)   # this helper starts nothing
+        self.assertEqual(earlier.name, self.ctl.ok('agent_wait', pid=copy)['agent']['agent'])
+        self.program.next_pid = copy
+        self.ctl.ok('lobby_launch')
+        self.assertFalse(self.ctl.ok('agent_wait', pid=copy, timeout_ms=300)['done'])
