@@ -4,17 +4,25 @@
 
 #include "platform/afx/WinTypes.h"
 
+#include <cstdio>
 #include <string>
 
 class TempIni {
 public:
+  // The name holds the process id: a name that GetTempFileName made and that was
+  // deleted again can be handed at once to another test program that runs beside
+  // this one, which would then write its keys into our file. A process id is no
+  // live process's but ours; a file left by a gone process of the same id is passed.
   explicit TempIni(const char* prefix = "ini") {
+    static volatile LONG s_count = 0;
     char folder[MAX_PATH];
     char file[MAX_PATH];
     ::GetTempPathA(sizeof folder, folder);
-    ::GetTempFileNameA(folder, prefix, 0, file);
-    ::DeleteFileA(file);  // the name is the test's; the file exists once written
-    path_ = file;
+    do {
+      snprintf(file, sizeof file, "%s%s%lx-%lx.ini", folder, prefix, (unsigned long)::GetCurrentProcessId(),
+               (unsigned long)::InterlockedIncrement(&s_count));
+    } while (::GetFileAttributesA(file) != INVALID_FILE_ATTRIBUTES);
+    path_ = file;  // the file exists once written
   }
   ~TempIni() { ::DeleteFileA(path_.c_str()); }
   TempIni(const TempIni&) = delete;
