@@ -274,11 +274,17 @@ TEST_F(ImageButtonWin, DoubleClickGivesTwoClicks) {
   ASSERT_TRUE(CreateButton(button, BS_PUSHBUTTON, 1001));
   uitest::PumpPending();
   const LPARAM at = MAKELPARAM(5, 5);
-  button.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
-  button.PostMessage(WM_LBUTTONUP, 0, at);
-  button.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
-  button.PostMessage(WM_LBUTTONUP, 0, at);
-  uitest::PumpPending();
+  uitest::ClickAgainIfFocusLost(
+      button.m_hWnd,
+      [&] {
+        host.commands.clear();
+        button.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, at);
+        button.PostMessage(WM_LBUTTONUP, 0, at);
+        button.PostMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+        button.PostMessage(WM_LBUTTONUP, 0, at);
+        uitest::PumpPending();
+      },
+      [&] { return host.CountCommands(BN_CLICKED, 1001) == 2; });
   EXPECT_EQ(2, host.CountCommands(BN_CLICKED, 1001));
   EXPECT_EQ(0, host.CountCommands(BN_DOUBLECLICKED, 1001));
 }
@@ -289,9 +295,14 @@ TEST_F(ImageButtonWin, CheckBoxTogglesOnClickShowsTheActiveLookAndTheParentHears
   UseTestColours(check);
   ASSERT_EQ(IMAGEBUTTON_OK, check.SetIcons(uitest::MakeSolidIcon(8, kRed), uitest::MakeSolidIcon(8, RGB(0, 0, 200))));
   uitest::PumpPending();
-  check.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-  check.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
-  uitest::PumpPending();
+  uitest::ClickAgainIfFocusLost(
+      check.m_hWnd,
+      [&] {
+        check.PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        check.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        uitest::PumpPending();
+      },
+      [&] { return host.CountCommands(BN_CLICKED, 1002) > 0; });
   EXPECT_TRUE(check.IsChecked());
   EXPECT_EQ(BST_CHECKED, (int)check.SendMessage(BM_GETCHECK));
   EXPECT_EQ(1, host.CountCommands(BN_CLICKED, 1002));

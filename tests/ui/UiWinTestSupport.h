@@ -1,10 +1,12 @@
 // What the controls' window tests share: a 32-bit DIB canvas to paint into and
 // probe, a host window that counts its children's notifications, a message pump
-// that runs the layer's PreTranslateMessage, and solid test icons and bitmaps.
+// that runs the layer's PreTranslateMessage, posted clicks that hold when another
+// program takes the focus, and solid test icons and bitmaps.
 #pragma once
 
 #include <afxwin.h>
 
+#include <functional>
 #include <vector>
 
 namespace uitest {
@@ -75,6 +77,50 @@ inline void PumpPending() {
       ::TranslateMessage(&msg);
       ::DispatchMessageA(&msg);
     }
+  }
+}
+
+// Notes whether a window of this thread lost the keyboard focus while the watch
+// lived (one watch at a time).
+class FocusLossWatch {
+public:
+  explicit FocusLossWatch(HWND window) {
+    s_window = window;
+    s_lost = false;
+    m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, NULL, ::GetCurrentThreadId());
+  }
+  ~FocusLossWatch() {
+    if (m_hook != NULL) ::UnhookWindowsHookEx(m_hook);
+    s_window = NULL;
+  }
+  FocusLossWatch(const FocusLossWatch&) = delete;
+  FocusLossWatch& operator=(const FocusLossWatch&) = delete;
+  bool Lost() const { return s_lost; }
+
+private:
+  static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam) {
+    const CWPSTRUCT* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code >= 0 && sent->hwnd == s_window && sent->message == WM_KILLFOCUS) s_lost = true;
+    return ::CallNextHookEx(NULL, code, wParam, lParam);
+  }
+  static inline HWND s_window = NULL;
+  static inline bool s_lost = false;
+  HHOOK m_hook;
+};
+
+// Makes a click of posted mouse messages (gesture posts and handles them) until it
+// had its effect (done), again only when the window lost the keyboard focus on the
+// way. The display is shared with other programs: one that takes the foreground
+// between the press and the release makes the system cancel the press (the button
+// loses the focus and the capture), and no click comes, as for a person whose
+// click a window popping up interrupted. A gesture without effect while the window
+// kept the focus is not repeated: the caller's checks then fail as they should.
+inline void ClickAgainIfFocusLost(HWND window, const std::function<void()>& gesture,
+                                  const std::function<bool()>& done) {
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    FocusLossWatch watch(window);
+    gesture();
+    if (done() || !watch.Lost()) return;
   }
 }
 
