@@ -1,5 +1,7 @@
 #include "client/GameKeys.h"
 
+#include "net/IniFileLock.h"
+
 namespace {
 
 void WipeText(char* text, size_t n) {
@@ -14,6 +16,7 @@ KeyStatus LoadGameKeys(LPCTSTR iniPath, GameKeys* keys) {
   // malformed rather than cut to a valid-looking key.
   char server[64] = "", lobby[64] = "", domain[64] = "";
   if (iniPath && *iniPath) {
+    CIniFileLock lock(iniPath);
     GetPrivateProfileStringA("KEYS", "ServerKey", "", server, sizeof server, iniPath);
     GetPrivateProfileStringA("KEYS", "LobbyKey", "", lobby, sizeof lobby, iniPath);
     GetPrivateProfileStringA("KEYS", "DomainKey", "", domain, sizeof domain, iniPath);

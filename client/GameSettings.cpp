@@ -1,5 +1,6 @@
 #include "client/GameSettings.h"
 
+#include "net/IniFileLock.h"
 #include "net/TextUtil.h"
 
 namespace {
@@ -19,6 +20,7 @@ void WriteValue(LPCTSTR iniPath, const char* key, int32_t value) {
 void ReadGameSettings(LPCTSTR iniPath, GameSettings* settings) {
   *settings = GameSettings();
   if (!iniPath || !*iniPath) return;
+  CIniFileLock lock(iniPath);
   settings->RejectKanPaiAsk = ReadFlag(iniPath, "RejectKanPaiAsk");
   settings->Silence = ReadFlag(iniPath, "Silence");
   settings->SilenceForPass = ReadFlag(iniPath, "SilenceForPass");
@@ -28,6 +30,8 @@ void ReadGameSettings(LPCTSTR iniPath, GameSettings* settings) {
 
 void WriteGameSettings(LPCTSTR iniPath, const GameSettings& settings) {
   if (!iniPath || !*iniPath) return;
+  // Other copies of the client of this installation read and write the file too.
+  CIniFileLock lock(iniPath);
   WriteValue(iniPath, "RejectKanPaiAsk", settings.RejectKanPaiAsk);
   WriteValue(iniPath, "Silence", settings.Silence);
   WriteValue(iniPath, "SilenceForPass", settings.SilenceForPass);
@@ -36,6 +40,7 @@ void WriteGameSettings(LPCTSTR iniPath, const GameSettings& settings) {
 
 CString ReadAdvertUrl(LPCTSTR iniPath, BOOL banner) {
   char url[260] = "";
+  CIniFileLock lock(iniPath);
   if (iniPath && *iniPath) GetPrivateProfileStringA("ADVERT", banner ? "WWW1" : "WWW3", "", url, sizeof url, iniPath);
   return CString(TrimSpaces(url));
 }
@@ -45,6 +50,7 @@ const char kExchangeHostKey[] = "ExchangeHost";
 
 CString ReadWebSetting(LPCTSTR iniPath, LPCTSTR key) {
   char value[260] = "";
+  CIniFileLock lock(iniPath);
   if (iniPath && *iniPath && key) GetPrivateProfileStringA("WEB", key, "", value, sizeof value, iniPath);
   return CString(TrimSpaces(value));
 }

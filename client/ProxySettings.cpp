@@ -1,5 +1,6 @@
 #include "client/ProxySettings.h"
 
+#include "net/IniFileLock.h"
 #include "net/LobbyPaths.h"
 
 namespace {
@@ -15,6 +16,7 @@ void ReadText(LPCTSTR iniPath, const char* key, char* out, DWORD size) {
 void ReadProxySettings(LPCTSTR iniPath, ProxySettings* settings) {
   ResetProxySettings(settings);
   if (!iniPath || !*iniPath) return;
+  CIniFileLock lock(iniPath);
   settings->Need = static_cast<int32_t>(GetPrivateProfileIntA(kProxy, "Need", 0, iniPath));
   settings->Port = static_cast<int32_t>(GetPrivateProfileIntA(kProxy, "Port", kDefaultProxyPort, iniPath));
   settings->Sock = static_cast<int32_t>(GetPrivateProfileIntA(kProxy, "Sock", kDefaultProxyKind, iniPath));

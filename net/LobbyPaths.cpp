@@ -1,5 +1,6 @@
 #include "net/LobbyPaths.h"
 
+#include "net/IniFileLock.h"
 #include "net/NetUtil.h"
 
 namespace {
@@ -28,6 +29,7 @@ CString GetMefaIniPath() {
 CString LobbyExePathFrom(LPCTSTR mefaIniPath) {
   if (!mefaIniPath || !*mefaIniPath) return CString();
   char path[MAX_PATH] = "";
+  CIniFileLock lock(mefaIniPath);
   GetPrivateProfileStringA(kSystemSection, "ExePath", "", path, MAX_PATH, mefaIniPath);
   return CString(path);
 }

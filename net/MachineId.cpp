@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "net/IniFileLock.h"
 #include "net/LobbyPaths.h"
 #include "net/NetUtil.h"
 #include "net/TextUtil.h"
@@ -48,6 +49,9 @@ void MachineIdFrom(char* out, const BYTE* addresses, int count, LPCTSTR mefaIniP
     return;
   }
   bool haveIni = mefaIniPath && *mefaIniPath;
+  // The read and the write of a new id are one step: another copy of the client
+  // may be starting too, and the file holds the lobby's path.
+  CIniFileLock lock(haveIni ? mefaIniPath : "");
   if (haveIni) GetPrivateProfileStringA("SYSTEM", "UniqueID", "", out, kMachineIdSize, mefaIniPath);
   TrimSpaces(out);
   if (out[0] == '\0' && GenerateRandomID(out) && haveIni)

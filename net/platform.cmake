@@ -1,5 +1,6 @@
 # Platform helpers: text, web hosts, colours, titles and DPI arithmetic are portable; the
-# machine id, the lobby's paths, sounds, blits and text extents use Windows.
+# machine id, the lobby's paths, sounds, blits and text extents use Windows (and so does
+# the shared ini files' lock, a library of its own: see CMakeLists.txt).
 list(APPEND NET_PORTABLE_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/TextUtil.cpp
   ${CMAKE_CURRENT_LIST_DIR}/WealthTitle.cpp

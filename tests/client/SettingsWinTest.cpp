@@ -1,11 +1,14 @@
 // The client's ini settings, the lobby's proxy settings and the keys, each round
-// tripped through a temporary ini file.
+// tripped through a temporary ini file; copies of the client that start and end at
+// once in one installation.
 #include <gtest/gtest.h>
 
 #include "tests/support/TempIni.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "client/GameKeys.h"
 #include "client/GameSettings.h"
@@ -126,6 +129,80 @@ TEST(GameKeys, LoadedFromTheIni) {
   EXPECT_TRUE(keys.HasDomainKey);
   EXPECT_EQ(0xEF, keys.DomainKey[15]);
   EXPECT_EQ(KEYS_SERVER_MISSING, LoadGameKeys("", &keys));
+}
+
+// ---- copies of the client beside each other ----
+
+const char kSharedIniVariable[] = "DORQ_TEST_SHARED_INI";
+const char kServerKey[] = "00112233445566778899aabbccddeeff";
+const char kLobbyKey[] = "ffeeddccbbaa99887766554433221100";
+const char kDomainKey[] = "0123456789abcdef0123456789abcdef";
+const char kBanner[] = "http://ad.host/banner/page.htm";
+
+// One copy of the client, started by the case below: again and again what a client
+// does with dorq.ini as it starts (its keys, settings and pages) and as it ends (its
+// settings written back). Not run by itself.
+TEST(GameSettings, DISABLED_OneCopyStartingAndEnding) {
+  const char* path = getenv(kSharedIniVariable);
+  ASSERT_NE(nullptr, path);
+  const int32_t mine = (int32_t)(::GetCurrentProcessId() % 2);
+  for (int round = 0; round < 25; ++round) {
+    GameKeys keys;
+    ASSERT_EQ(KEYS_OK, LoadGameKeys(path, &keys)) << "round " << round;
+    GameSettings settings;
+    ReadGameSettings(path, &settings);
+    ASSERT_STREQ(kBanner, ReadAdvertUrl(path, TRUE)) << "round " << round;
+    settings.Silence = mine;
+    settings.SortFlag = (settings.SortFlag + 1) % (kMaxSortFlag + 1);
+    WriteGameSettings(path, settings);
+  }
+}
+
+// Several copies of the client in one installation (a player at two tables, and
+// watchers) read dorq.ini as they start and write their settings into it as they
+// end, at the same moments: the keys and every other key of the file stay whole.
+TEST(GameSettings, CopiesThatStartAndEndAtOnceKeepTheFileWhole) {
+  TempIni ini("shared");
+  ini.Write("KEYS", "ServerKey", kServerKey);
+  ini.Write("KEYS", "LobbyKey", kLobbyKey);
+  ini.Write("KEYS", "DomainKey", kDomainKey);
+  ini.Write("ADVERT", "WWW1", kBanner);
+  GameSettings first = {1, 0, 1, 0};
+  WriteGameSettings(ini.path(), first);
+
+  char exe[MAX_PATH] = "";
+  ASSERT_NE(0u, ::GetModuleFileNameA(NULL, exe, sizeof exe));
+  ASSERT_TRUE(::SetEnvironmentVariableA(kSharedIniVariable, ini.path()));
+  std::vector<HANDLE> copies;
+  for (int i = 0; i < 6; ++i) {
+    std::string line = std::string("\"") + exe +
+                       "\" --gtest_also_run_disabled_tests --gtest_filter=GameSettings.DISABLED_OneCopyStartingAndEnding";
+    std::vector<char> buffer(line.begin(), line.end());
+    buffer.push_back(0);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    ASSERT_TRUE(::CreateProcessA(exe, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    ::CloseHandle(pi.hThread);
+    copies.push_back(pi.hProcess);
+  }
+  ::SetEnvironmentVariableA(kSharedIniVariable, NULL);
+  for (HANDLE copy : copies) {
+    EXPECT_EQ(WAIT_OBJECT_0, ::WaitForSingleObject(copy, 120000));
+    DWORD code = 99;
+    ::GetExitCodeProcess(copy, &code);
+    EXPECT_EQ(0u, code) << "a copy found the file broken (its output says where)";
+    ::CloseHandle(copy);
+  }
+
+  EXPECT_EQ(kServerKey, ini.Read("KEYS", "ServerKey"));
+  EXPECT_EQ(kLobbyKey, ini.Read("KEYS", "LobbyKey"));
+  EXPECT_EQ(kDomainKey, ini.Read("KEYS", "DomainKey"));
+  EXPECT_EQ(kBanner, ini.Read("ADVERT", "WWW1"));
+  GameSettings last;
+  memset(&last, 0x55, sizeof last);
+  ReadGameSettings(ini.path(), &last);
+  EXPECT_EQ(1, last.SilenceForPass) << "kept by every copy";
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The Windows platform helpers: machine id, lobby paths, the transparent blit,
-// DPI scaling of the screen and text extents.
+// The Windows platform helpers: machine id, lobby paths, the shared ini files'
+// lock, the transparent blit, DPI scaling of the screen and text extents.
 #include "platform/afx/WinTypes.h"
 
 #include <iphlpapi.h>
@@ -13,6 +13,7 @@
 #include <string>
 
 #include "net/Dpi.h"
+#include "net/IniFileLock.h"
 #include "net/LobbyPaths.h"
 #include "net/MachineId.h"
 #include "net/TextExtent.h"
@@ -146,6 +147,45 @@ TEST(LobbyPaths, NoLobbyFolderGivesNoPaths) {
   EXPECT_STREQ("", GetLobbyFolder());
   EXPECT_STREQ("", GetAdvertDomainFilePath());
   EXPECT_STREQ("", GetLobbyFilePath("Roomdeck.ini"));
+}
+
+// One file, one lock, however its path is written; another file has another.
+TEST(IniFileLock, NamedByTheFileNotByItsSpelling) {
+  const std::string name = CIniFileLock::NameFor("C:\\Games\\Dorq\\dorq.ini");
+  const char* same[] = {"c:\\games\\dorq\\DORQ.INI", "C:/Games/Dorq/dorq.ini", "C:\\Games\\Other\\..\\Dorq\\dorq.ini"};
+  for (const char* path : same) EXPECT_EQ(name, CIniFileLock::NameFor(path)) << path;
+  const char* other[] = {"C:\\Games\\Dorq\\Roomdeck.ini", "C:\\Games\\dorq.ini", "D:\\Games\\Dorq\\dorq.ini"};
+  for (const char* path : other) EXPECT_NE(name, CIniFileLock::NameFor(path)) << path;
+  EXPECT_EQ(std::string::npos, name.find('\\')) << "a backslash would name a namespace";
+}
+
+// A second taker waits for the first (here another thread; between programs alike);
+// an empty path locks nothing.
+TEST(IniFileLock, ASecondTakerWaitsForTheFirst) {
+  TempIni ini;
+  struct Second {
+    const char* path;
+    HANDLE taken;
+    static DWORD WINAPI Run(LPVOID p) {
+      Second* s = static_cast<Second*>(p);
+      CIniFileLock lock(s->path);
+      if (lock.IsHeld()) ::SetEvent(s->taken);
+      return 0;
+    }
+  } second = {ini.path(), ::CreateEventA(NULL, TRUE, FALSE, NULL)};
+  HANDLE thread = NULL;
+  {
+    CIniFileLock first(ini.path());
+    ASSERT_TRUE(first.IsHeld());
+    thread = ::CreateThread(NULL, 0, Second::Run, &second, 0, NULL);
+    ASSERT_NE((HANDLE)NULL, thread);
+    EXPECT_EQ((DWORD)WAIT_TIMEOUT, ::WaitForSingleObject(second.taken, 300)) << "taken while the first held it";
+  }
+  EXPECT_EQ((DWORD)WAIT_OBJECT_0, ::WaitForSingleObject(second.taken, 30000));
+  ::WaitForSingleObject(thread, 30000);
+  ::CloseHandle(thread);
+  ::CloseHandle(second.taken);
+  EXPECT_FALSE(CIniFileLock("").IsHeld());
 }
 
 // A 24-bit DIB section that the test can read back pixel by pixel.

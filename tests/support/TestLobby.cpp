@@ -2,11 +2,15 @@
 
 #include <vector>
 
+#include "net/IniFileLock.h"
+
 namespace {
 
+// The clients of the installation read and write these files as the test does.
 std::string Profile(const char* section, const char* key, const std::string& file)
 {
     char value[MAX_PATH] = {};
+    CIniFileLock lock(file.c_str());
     GetPrivateProfileStringA(section, key, "", value, MAX_PATH, file.c_str());
     return value;
 }
@@ -58,6 +62,7 @@ std::string CTestInstall::Key(const char* name) const { return Profile("KEYS", n
 
 bool CTestInstall::SetLobbySetting(const char* name, const std::string& value) const
 {
+    CIniFileLock lock(RoomdeckIni.c_str());
     return WritePrivateProfileStringA("TestLobby", name, value.c_str(), RoomdeckIni.c_str()) != 0;
 }
 
