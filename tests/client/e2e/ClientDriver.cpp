@@ -129,6 +129,12 @@ bool CClientDriver::WaitForFrame(DWORD pid, int timeoutMs) {
       timeoutMs);
 }
 
+bool CClientDriver::WaitForHandlers(int timeoutMs) const {
+  DWORD_PTR ignored = 0;
+  return m_frame != NULL &&
+         ::SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, (UINT)timeoutMs, &ignored) != 0;
+}
+
 bool CClientDriver::IsShown(unsigned id) const {
   HWND button = m_table != NULL ? ::GetDlgItem(m_table, (int)id) : NULL;
   return button != NULL && ::IsWindowVisible(button);
@@ -221,9 +227,13 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
   DWORD start = ::GetTickCount();
   HWND lastBox = NULL;
   int lastTurnSerial = -1;
+  // What the last look waited for, for the report of a game that stands still.
+  std::string waiting = "nothing yet";
   while (r.GamesOver < options.Games) {
     if ((int)(::GetTickCount() - start) > options.TimeoutMs) {
-      r.Error = "the games did not end in time";
+      // A window whose thread is stuck stands still with whatever it showed.
+      r.Error = "the games did not end in time; the driver waited for " + waiting + "; the client's window " +
+                (driver.WaitForHandlers(10000) ? "answers" : "does not answer");
       return false;
     }
     if (!driver.IsAlive()) {
@@ -255,12 +265,14 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
       continue;
     }
     if (!boxes.empty()) {
+      waiting = "the box it pressed to go";
       ::Sleep(50);
       continue;
     }
     const std::string phase = s["phase"].AsString();
     if (phase != "playing") {
       // Idle at the table: ready for the next game.
+      waiting = "the phase \"" + phase + "\" to end";
       if (r.GamesOver + (over > r.GamesOver ? 1 : 0) < options.Games && driver.IsEnabled(IDC_TABLE_START)) {
         Note(options, "start");
         driver.Click(IDC_TABLE_START);
@@ -274,11 +286,19 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
     bool buttons = driver.IsShown(IDC_TABLE_PLAY) && driver.IsShown(IDC_TABLE_PASS);
     int serial = (int)(s["counts"][options.Chair].AsInt() * 1000 + s["log_size"].AsInt());
     if (!myTurn || !buttons || serial == lastTurnSerial) {
+      if (!myTurn)
+        waiting = "my turn at the server (chair " + s["turn"].Dump() + " is to play)";
+      else if (!buttons)
+        waiting = std::string("the buttons of my turn (play ") + (driver.IsShown(IDC_TABLE_PLAY) ? "shown" : "hidden") +
+                  ", pass " + (driver.IsShown(IDC_TABLE_PASS) ? "shown" : "hidden") + ")";
+      else
+        waiting = "a new turn (the one of serial " + std::to_string(serial) + " is played)";
       ::Sleep(30);
       continue;
     }
     CPeerJson hint;
     if (!ctl.Ok("{\"cmd\":\"game_hint\"," + server + ",\"chair\":" + std::to_string(options.Chair) + "}", &hint)) {
+      waiting = "the server's hint: " + ctl.LastError();
       ::Sleep(30);
       continue;
     }
@@ -303,6 +323,7 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
       ++r.Passes;
     } else {
       // Not yet (or no longer) passable here: look again.
+      waiting = "the pass button to be enabled";
       lastTurnSerial = -1;
       continue;
     }
@@ -313,7 +334,14 @@ bool PlayGames(CPeerControl& ctl, CClientDriver& driver, const PlayOptions& opti
           return !state(&t) || t["turn"].AsInt(-1) != options.Chair || t["phase"].AsString() != "playing" ||
                  t["log_size"].AsInt() != s["log_size"].AsInt();
         },
-        5000);
+        15000);
+    // And the client is back from it. The server takes the move, and the next
+    // players theirs, while the client still waits for its reply: until the client
+    // is back, its buttons are still those of the move's turn, and a click made on
+    // them for the next turn would come before the client knows that turn, which
+    // then rightly ignores it (a pass so lost is never made up for by the client's
+    // automatic pass when a bomb could beat the play).
+    driver.WaitForHandlers(30000);
   }
   return true;
 }

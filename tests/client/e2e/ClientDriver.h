@@ -35,6 +35,11 @@ public:
   DWORD Pid() const { return m_pid; }
   bool IsAlive() const { return m_frame != NULL && ::IsWindow(m_frame); }
 
+  // Waits until the client's window answers a message that does nothing: its
+  // thread answers only between the handlers of its messages, so one that runs now
+  // (a play that waits for its reply) has ended then. FALSE when it did not answer.
+  bool WaitForHandlers(int timeoutMs) const;
+
   // The table's buttons (control ids of the table's form).
   bool IsShown(unsigned id) const;
   bool IsEnabled(unsigned id) const;
