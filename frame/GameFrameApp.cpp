@@ -11,6 +11,7 @@
 #include "frame/FrameRules.h"
 #include "frame/GameCommThread.h"
 #include "net/AesCodec.h"
+#include "net/IniFileLock.h"
 #include "net/PacketCodec.h"
 #include "net/LobbyPaths.h"
 #include "net/NetMessage.h"
@@ -105,7 +106,10 @@ CString CGameFrameApp::GetIniPath() const {
 
 CString CGameFrameApp::GetSkinPath() const {
   char value[MAX_PATH + 1] = "";
-  ::GetPrivateProfileStringA("SKIN", "Path", "", value, MAX_PATH, GetIniPath());
+  // The game's ini is shared with its other copies, which may be rewriting it.
+  const CString ini = GetIniPath();
+  CIniFileLock lock(ini);
+  ::GetPrivateProfileStringA("SKIN", "Path", "", value, MAX_PATH, ini);
   return CString(value);
 }
 
