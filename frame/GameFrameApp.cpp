@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include <cstring>
+#include <functional>
 
 #include "frame/CountdownMsgBox.h"
 #include "frame/CountdownMsgWnd.h"
@@ -241,8 +242,15 @@ void CGameFrameApp::StopNoticeThread() { CGameCommThread::Stop(1000); }
 // ---- the browser ----
 
 namespace {
+
 volatile LONG g_liveBrowserJobs = 0;
+
+// The worker is done with the job: the application's to free.
+bool IsFinished(FrameBrowserJob* job) {
+  return ::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_FINISHED) == BROWSER_JOB_FINISHED;
 }
+
+}  // namespace
 
 FrameBrowserJob::FrameBrowserJob() : Window(NULL), Worker(NULL), State(BROWSER_JOB_RUNNING) {
   ::InterlockedIncrement(&g_liveBrowserJobs);
@@ -313,40 +321,38 @@ const FrameBrowserJob* CGameFrameApp::GetPendingBrowserJob(int index) {
   return job;
 }
 
-FrameBrowserJob* CGameFrameApp::TakeBrowserJob(WPARAM wParam) {
-  FrameBrowserJob* job = reinterpret_cast<FrameBrowserJob*>(wParam);
-  if (job == nullptr) return nullptr;
-  ::EnterCriticalSection(&m_csJobs);
-  FrameBrowserJob* taken = nullptr;
-  for (size_t i = 0; i < m_jobs.size(); ++i) {
-    // A job whose worker still runs is not taken, whoever names it.
-    if (m_jobs[i] == job &&
-        ::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_FINISHED) == BROWSER_JOB_FINISHED) {
-      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
-      taken = job;
-      break;
-    }
-  }
-  ::LeaveCriticalSection(&m_csJobs);
-  if (taken != nullptr && taken->Worker != NULL) {
-    ::CloseHandle(taken->Worker);
-    taken->Worker = NULL;
-  }
-  return taken;
-}
-
-void CGameFrameApp::ReleaseBrowserJobs(HWND hWnd, DWORD waitMs) {
-  std::vector<FrameBrowserJob*> released;
+std::vector<FrameBrowserJob*> CGameFrameApp::UnlistBrowserJobs(const std::function<bool(FrameBrowserJob*)>& which) {
+  std::vector<FrameBrowserJob*> unlisted;
   ::EnterCriticalSection(&m_csJobs);
   for (size_t i = 0; i < m_jobs.size();) {
-    if (hWnd == NULL || m_jobs[i]->Window == hWnd) {
-      released.push_back(m_jobs[i]);
+    if (which(m_jobs[i])) {
+      unlisted.push_back(m_jobs[i]);
       m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
     } else {
       ++i;
     }
   }
   ::LeaveCriticalSection(&m_csJobs);
+  return unlisted;
+}
+
+FrameBrowserJob* CGameFrameApp::TakeBrowserJob(WPARAM wParam) {
+  FrameBrowserJob* named = reinterpret_cast<FrameBrowserJob*>(wParam);
+  if (named == nullptr) return nullptr;
+  // A job whose worker still runs is not taken, whoever names it.
+  std::vector<FrameBrowserJob*> taken =
+      UnlistBrowserJobs([named](FrameBrowserJob* job) { return job == named && IsFinished(job); });
+  if (taken.empty()) return nullptr;
+  if (named->Worker != NULL) {
+    ::CloseHandle(named->Worker);
+    named->Worker = NULL;
+  }
+  return named;
+}
+
+void CGameFrameApp::ReleaseBrowserJobs(HWND hWnd, DWORD waitMs) {
+  std::vector<FrameBrowserJob*> released =
+      UnlistBrowserJobs([hWnd](FrameBrowserJob* job) { return hWnd == NULL || job->Window == hWnd; });
   if (waitMs > 0) {
     HANDLE workers[MAXIMUM_WAIT_OBJECTS];
     DWORD count = 0;
@@ -365,21 +371,8 @@ void CGameFrameApp::ReleaseBrowserJobs(HWND hWnd, DWORD waitMs) {
 }
 
 void CGameFrameApp::FreeUnreportedBrowserJobs() {
-  std::vector<FrameBrowserJob*> gone;
-  ::EnterCriticalSection(&m_csJobs);
-  for (size_t i = 0; i < m_jobs.size();) {
-    FrameBrowserJob* job = m_jobs[i];
-    if (::InterlockedCompareExchange(&job->State, BROWSER_JOB_FINISHED, BROWSER_JOB_FINISHED) ==
-            BROWSER_JOB_FINISHED &&
-        !::IsWindow(job->Window)) {
-      gone.push_back(job);
-      m_jobs.erase(m_jobs.begin() + (ptrdiff_t)i);
-    } else {
-      ++i;
-    }
-  }
-  ::LeaveCriticalSection(&m_csJobs);
-  for (FrameBrowserJob* job : gone) {
+  for (FrameBrowserJob* job :
+       UnlistBrowserJobs([](FrameBrowserJob* job) { return IsFinished(job) && !::IsWindow(job->Window); })) {
     if (job->Worker != NULL) ::CloseHandle(job->Worker);
     delete job;
   }

@@ -9,6 +9,7 @@
 #include <afxwin.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <vector>
 
 #include "frame/FrameTableData.h"
@@ -179,6 +180,8 @@ private:
   static UINT __stdcall BrowserThread(void* param);
   // Frees the finished jobs whose window is gone: nothing will report them.
   void FreeUnreportedBrowserJobs();
+  // Takes the listed jobs that which accepts out of the list, in their order.
+  std::vector<FrameBrowserJob*> UnlistBrowserJobs(const std::function<bool(FrameBrowserJob*)>& which);
 
   BYTE m_lobbyKey[16];
   BOOL m_bHaveLobbyKey;

@@ -34,8 +34,7 @@ LRESULT CGameFrameWnd::SendSkinMenu(HWND frame, const int32_t rect[4]) {
 LRESULT CGameFrameWnd::OnSkinMenu(WPARAM wParam, LPARAM) {
   CGameFrameApp* app = GetGameFrameApp();
   CGameSkin* skin = app != nullptr ? app->GetSkin() : nullptr;
-  const int32_t* given = reinterpret_cast<const int32_t*>(wParam);
-  if (IsSentByAnotherThread() || !SkinMenuRects().Has(given)) given = nullptr;
+  const int32_t* given = static_cast<const int32_t*>(FindOwnSentRecord(SkinMenuRects(), wParam));
   if (skin == nullptr || given == nullptr) return 1;
   CRect frame;
   GetWindowRect(&frame);

@@ -740,7 +740,7 @@ void CMsgConnection::HandOver(DeliveryHeader* header, NetMessage* message) {
       header2 = nullptr;
       message2 = nullptr;
     }
-    if (message2) PostPair(0, header2, message2);
+    if (message2) PostPair(NULL, header2, message2);
     PostPair(m_notifyWindow, header, message);
     return;
   }

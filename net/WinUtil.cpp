@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "net/HandOutList.h"
 #include "net/NetUtil.h"
 
 DWORD OsVersionFlagsFrom(const OsVersionInfo& info, LPCTSTR productText) {
@@ -142,4 +143,9 @@ BOOL IsSentByAnotherThread() {
   // ISMEX_NOSEND for a message that was not sent by another thread; the other flags
   // (a send, a notify, a callback, and one already replied to) all are.
   return (::InSendMessageEx(nullptr) & (ISMEX_SEND | ISMEX_NOTIFY | ISMEX_CALLBACK | ISMEX_REPLIED)) != 0;
+}
+
+const void* FindOwnSentRecord(const CHandOutList& sends, UINT_PTR value) {
+  const void* record = reinterpret_cast<const void*>(value);
+  return !IsSentByAnotherThread() && sends.Has(record) ? record : nullptr;
 }

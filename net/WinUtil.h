@@ -67,6 +67,13 @@ BOOL GetModuleDir(char* out);
 // thread refuses the others.
 BOOL IsSentByAnotherThread();
 
+class CHandOutList;
+// The sender's own record that a message value names: value, when the calling
+// thread is handling its own send of a record listed in sends for that send
+// (CHandOutList::Scope). Null for any other value, and for every message that
+// another thread or process sent, or that anyone posted.
+const void* FindOwnSentRecord(const CHandOutList& sends, UINT_PTR value);
+
 // Window handles that travel as 32-bit values (the launch line, window messages' and
 // lobby records' fields). A handle's significant bits fit in 32 on both widths; a
 // 64-bit program widens them with the sign, as the system does.

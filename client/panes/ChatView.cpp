@@ -44,11 +44,7 @@ CHandOutList& SentTexts() {
 
 // The text that a text message names, when SendText of this thread sends it; null
 // for any other value.
-const char* SentText(WPARAM wParam) {
-  const char* text = reinterpret_cast<const char*>(wParam);
-  if (IsSentByAnotherThread() || !SentTexts().Has(text)) return nullptr;
-  return text;
-}
+const char* SentText(WPARAM wParam) { return static_cast<const char*>(FindOwnSentRecord(SentTexts(), wParam)); }
 
 }  // namespace
 

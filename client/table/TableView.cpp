@@ -390,10 +390,10 @@ void CTableView::OnTimer(UINT_PTR nIDEvent) {
 }
 
 LRESULT CTableView::OnRunHandler(WPARAM, LPARAM lParam) {
-  // Only the handler that RunHandler sends from this thread is called, and once: the
-  // same message from another thread or process, or posted, names nothing to call.
-  if (IsSentByAnotherThread()) return 0;
-  const std::function<void()>* handler = RunningHandlers().TakeAs<const std::function<void()>>(lParam);
+  // Only the handler that RunHandler sends from this thread is called: the same
+  // message from another thread or process, or posted, names nothing to call.
+  const std::function<void()>* handler =
+      static_cast<const std::function<void()>*>(FindOwnSentRecord(RunningHandlers(), lParam));
   if (handler && *handler) (*handler)();
   return 0;
 }

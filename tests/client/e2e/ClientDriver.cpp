@@ -14,22 +14,25 @@ const int kPaneFirst = 0xE900;  // the frame's first pane; a splitter's pane (0,
 const int kMyHand = 3;          // the bottom seat
 const int kBoxButtons[] = {IDOK, IDCANCEL, IDYES, IDNO};
 
-struct FindFrame {
+struct FindWindowOf {
   DWORD pid;
+  const std::function<bool(HWND)>* match;
   HWND found;
 };
 
-BOOL CALLBACK FindFrameProc(HWND hWnd, LPARAM lParam) {
-  FindFrame* find = reinterpret_cast<FindFrame*>(lParam);
-  char name[64] = "";
-  ::GetClassNameA(hWnd, name, sizeof name);
+BOOL CALLBACK FindWindowOfProc(HWND hWnd, LPARAM lParam) {
+  FindWindowOf* find = reinterpret_cast<FindWindowOf*>(lParam);
   DWORD pid = 0;
   ::GetWindowThreadProcessId(hWnd, &pid);
-  if (lstrcmpA(name, kFrameClass) == 0 && (find->pid == 0 || pid == find->pid)) {
-    find->found = hWnd;
-    return FALSE;
-  }
-  return TRUE;
+  if ((find->pid != 0 && pid != find->pid) || !(*find->match)(hWnd)) return TRUE;
+  find->found = hWnd;
+  return FALSE;
+}
+
+bool HasClass(HWND hWnd, const char* className) {
+  char name[64] = "";
+  ::GetClassNameA(hWnd, name, sizeof name);
+  return lstrcmpA(name, className) == 0;
 }
 
 struct FindBoxes {
@@ -90,6 +93,12 @@ std::vector<int> IntList(const CPeerJson& list) {
 
 }  // namespace
 
+HWND E2eFindWindow(DWORD pid, const std::function<bool(HWND)>& match) {
+  FindWindowOf find = {pid, &match, NULL};
+  ::EnumWindows(FindWindowOfProc, reinterpret_cast<LPARAM>(&find));
+  return find.found;
+}
+
 bool E2eWaitFor(const std::function<bool()>& pred, int timeoutMs) {
   DWORD start = ::GetTickCount();
   for (;;) {
@@ -115,13 +124,12 @@ bool CClientDriver::WaitForFrame(DWORD pid, int timeoutMs) {
   m_frame = m_table = NULL;
   return E2eWaitFor(
       [this] {
-        FindFrame find = {m_pid, NULL};
-        ::EnumWindows(FindFrameProc, reinterpret_cast<LPARAM>(&find));
-        if (find.found == NULL) return false;
-        HWND splitter = ::GetDlgItem(find.found, kPaneFirst);
+        HWND frame = E2eFindWindow(m_pid, [](HWND w) { return HasClass(w, kFrameClass); });
+        if (frame == NULL) return false;
+        HWND splitter = ::GetDlgItem(frame, kPaneFirst);
         HWND table = splitter != NULL ? ::GetDlgItem(splitter, kPaneFirst) : NULL;
         if (table == NULL || ::GetDlgItem(table, IDC_TABLE_START) == NULL) return false;
-        m_frame = find.found;
+        m_frame = frame;
         m_table = table;
         if (m_pid == 0) ::GetWindowThreadProcessId(m_frame, &m_pid);
         return true;

@@ -69,6 +69,10 @@ private:
 // Waits for a condition, looking every 20 ms; TRUE when it held within the time.
 bool E2eWaitFor(const std::function<bool()>& pred, int timeoutMs);
 
+// The first top-level window of the process (of any process for pid 0) that match
+// accepts; NULL when none does.
+HWND E2eFindWindow(DWORD pid, const std::function<bool(HWND)>& match);
+
 // UTF-8 of a GBK text (for logs and JSON).
 std::string GbkToUtf8(const std::string& gbk);
 

@@ -66,28 +66,15 @@ int ListRows(HWND frame) {
   return find.found != NULL ? (int)::SendMessageA(find.found, LVM_GETITEMCOUNT, 0, 0) : -1;
 }
 
-struct FindNotice {
-  DWORD pid;
-  HWND frame;
-  HWND found;
-};
-
-BOOL CALLBACK FindNoticeProc(HWND hWnd, LPARAM lParam) {
-  FindNotice* find = reinterpret_cast<FindNotice*>(lParam);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(hWnd, &pid);
+bool IsDialog(HWND hWnd) {
   char name[64] = "";
   ::GetClassNameA(hWnd, name, sizeof name);
-  if (pid != find->pid || hWnd == find->frame || lstrcmpA(name, "#32770") != 0) return TRUE;
-  find->found = hWnd;
-  return FALSE;
+  return lstrcmpA(name, "#32770") == 0;
 }
 
 // The notice dialog: the process's one top-level dialog while no box is open.
 HWND NoticeWindow(DWORD pid, HWND frame) {
-  FindNotice find = {pid, frame, NULL};
-  ::EnumWindows(FindNoticeProc, reinterpret_cast<LPARAM>(&find));
-  return find.found;
+  return E2eFindWindow(pid, [frame](HWND w) { return w != frame && IsDialog(w); });
 }
 
 enum Ending {
@@ -299,30 +286,13 @@ std::string QueryValue(const std::string& request, const std::string& key) {
   return request.substr(at, end == std::string::npos ? std::string::npos : end - at);
 }
 
-struct PageSearch {
-  DWORD Pid;
-  bool Shown;
-};
-
 // The exchange page: a visible dialog of the client of 580 x 460 pixels.
-BOOL CALLBACK FindExchangePage(HWND w, LPARAM lParam) {
-  PageSearch* search = reinterpret_cast<PageSearch*>(lParam);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(w, &pid);
-  char cls[32] = "";
-  ::GetClassNameA(w, cls, sizeof cls);
-  RECT r;
-  if (pid != search->Pid || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(w) || !::GetWindowRect(w, &r) ||
-      r.right - r.left != 580 || r.bottom - r.top != 460)
-    return TRUE;
-  search->Shown = true;
-  return FALSE;
-}
-
 bool ExchangePageShown(DWORD pid) {
-  PageSearch search = {pid, false};
-  ::EnumWindows(FindExchangePage, reinterpret_cast<LPARAM>(&search));
-  return search.Shown;
+  return E2eFindWindow(pid, [](HWND w) {
+           RECT r;
+           return IsDialog(w) && ::IsWindowVisible(w) && ::GetWindowRect(w, &r) && r.right - r.left == 580 &&
+                  r.bottom - r.top == 460;
+         }) != NULL;
 }
 
 enum SignAnswer {

@@ -170,26 +170,14 @@ int CountWrongCards(HWND table, const CCardLibrary& cards, const std::vector<int
 }
 
 struct FindWindow {
-  DWORD pid;
   int id;
   const char* className;
   HWND found;
 };
 
 // A visible top-level window of the process that holds a control of the id.
-BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam) {
-  FindWindow* f = reinterpret_cast<FindWindow*>(lParam);
-  DWORD owner = 0;
-  ::GetWindowThreadProcessId(hWnd, &owner);
-  if (owner != f->pid || !::IsWindowVisible(hWnd) || !::GetDlgItem(hWnd, f->id)) return TRUE;
-  f->found = hWnd;
-  return FALSE;
-}
-
 HWND FindDialogWith(DWORD pid, int controlId) {
-  FindWindow find = {pid, controlId, nullptr, NULL};
-  ::EnumWindows(FindDialogProc, reinterpret_cast<LPARAM>(&find));
-  return find.found;
+  return E2eFindWindow(pid, [controlId](HWND w) { return ::IsWindowVisible(w) && ::GetDlgItem(w, controlId); });
 }
 
 // A child window whose control of the id is of the class; or, without an id, a
@@ -204,7 +192,7 @@ BOOL CALLBACK FindChildProc(HWND hWnd, LPARAM lParam) {
 }
 
 HWND FindChild(HWND frame, int controlId, const char* className) {
-  FindWindow find = {0, controlId, className, NULL};
+  FindWindow find = {controlId, className, NULL};
   ::EnumChildWindows(frame, FindChildProc, reinterpret_cast<LPARAM>(&find));
   return find.found;
 }

@@ -26,20 +26,12 @@ BOOL CALLBACK FindFaceButton(HWND child, LPARAM lParam) {
   return FALSE;
 }
 
-struct PickerSearch {
-  DWORD pid;
-  HWND picker;
-};
-
 // The picker: a visible top-level window of the client, ten faces wide.
-BOOL CALLBACK FindPicker(HWND w, LPARAM lParam) {
-  PickerSearch* search = reinterpret_cast<PickerSearch*>(lParam);
-  DWORD pid = 0;
-  ::GetWindowThreadProcessId(w, &pid);
-  RECT r;
-  if (pid != search->pid || !::IsWindowVisible(w) || !::GetWindowRect(w, &r) || r.right - r.left != 240) return TRUE;
-  search->picker = w;
-  return FALSE;
+HWND FindPicker(DWORD pid) {
+  return E2eFindWindow(pid, [](HWND w) {
+    RECT r;
+    return ::IsWindowVisible(w) && ::GetWindowRect(w, &r) && r.right - r.left == 240;
+  });
 }
 
 std::string ExeFolder() {
@@ -124,17 +116,10 @@ TEST(PickerE2eTest, ThePickerOfTheMaximisedClientLiesInsideTheWorkArea) {
   HWND pane = ::GetParent(button);
   // The button's click, as the pane hears it.
   ASSERT_TRUE(::PostMessageA(pane, WM_COMMAND, MAKEWPARAM(IDC_CHAT_FACE, BN_CLICKED), (LPARAM)button));
-  PickerSearch search = {c.Pid(), NULL};
-  ASSERT_TRUE(E2eWaitFor(
-      [&] {
-        search.picker = NULL;
-        ::EnumWindows(FindPicker, reinterpret_cast<LPARAM>(&search));
-        return search.picker != NULL;
-      },
-      20000))
-      << "the picker did not show";
+  HWND shown = NULL;
+  ASSERT_TRUE(E2eWaitFor([&] { return (shown = FindPicker(c.Pid())) != NULL; }, 20000)) << "the picker did not show";
   RECT picker, face;
-  ::GetWindowRect(search.picker, &picker);
+  ::GetWindowRect(shown, &picker);
   ::GetWindowRect(button, &face);
   MONITORINFO info = {};
   info.cbSize = sizeof info;
@@ -152,7 +137,7 @@ TEST(PickerE2eTest, ThePickerOfTheMaximisedClientLiesInsideTheWorkArea) {
   EXPECT_EQ(face.top, picker.bottom) << "the picker stands on the button's top";
   EXPECT_EQ(face.right < work.right ? face.right : work.right, picker.right)
       << "at the button's right edge, or as near it as the work area allows";
-  const std::string shot = SaveScreen(search.picker, "picker_" + std::to_string(::GetSystemMetrics(SM_CXSCREEN)) + "x" +
+  const std::string shot = SaveScreen(shown, "picker_" + std::to_string(::GetSystemMetrics(SM_CXSCREEN)) + "x" +
                                       std::to_string(::GetSystemMetrics(SM_CYSCREEN)) + ".png");
   EXPECT_FALSE(shot.empty());
   std::printf("picture: %s\n", shot.c_str());
